@@ -1,0 +1,10 @@
+#pragma once
+#include "platform/object.h"
+
+namespace orolume {
+
+// A short message strip over the view. The hub finds the scene's two toasts
+// when it starts; showing messages arrives with the toast itself.
+class Toast : public platform::Component {};
+
+}  // namespace orolume

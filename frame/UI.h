@@ -1,0 +1,55 @@
+#pragma once
+#include <string>
+
+#include "frame/Toast.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/rect_transform.h"
+
+namespace orolume {
+
+// The static screen hub of "Map": the metrics by which every panel, bar and
+// label lays itself out, computed once at creation and then first thing in
+// every frame, so that all readers of one frame see the same values.
+class UI : public platform::Component {
+ public:
+  // Pixels per density unit (dots per inch / 96); 0 until first computed.
+  static float dpiScale;
+  static float lastDpi;
+  static float width;
+  static float height;
+  static float paddingTop;
+  static float realPaddingBottom;
+  static bool flat;
+  static float paddingBottom;
+  static float innerHeight;
+  static float innerOffset;
+  static int orientation;
+  static int rotation;
+  static bool landscape;
+  static bool flip;
+  static platform::Ref<Toast> toast;
+  static platform::Ref<Toast> centerToast;
+
+  static const std::string appName;
+  static const platform::Color themeColor;
+  static const platform::Color buttonColor;
+
+  // Scene references.
+  platform::Ref<platform::GameObject> arCamera;
+  platform::Ref<platform::RectTransform> advertisement;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // The density scale, flat test, screen size and safe-area insets; needs no
+  // hub object, so the permission screen calls it too.
+  static void CalculatScale();
+  // CalculatScale, then the advert-raised insets and the UI orientation.
+  void Calculat();
+  // Milliseconds of the local wall clock since 1970-01-01 00:00.
+  static double GetTime();
+};
+
+}  // namespace orolume

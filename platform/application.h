@@ -1,0 +1,24 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace orolume::platform {
+
+class Component;
+
+class Application {
+ public:
+  static int targetFrameRate();
+  static void SetTargetFrameRate(int framesPerSecond);
+  static std::string productName();
+  // The app's persistent data folder.
+  static std::string persistentDataPath();
+  static bool FolderExists(const std::string& path);
+  // Asks the platform to end the app.
+  static void Quit();
+  // Runs `handler` before every rendered frame, in registration order, for as
+  // long as `owner` lives.
+  static void AddBeforeRender(Component* owner, std::function<void()> handler);
+};
+
+}  // namespace orolume::platform
