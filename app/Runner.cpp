@@ -1,1 +1,151 @@
-// Filled in by the runner.
+#include "app/Runner.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+
+#include "frame/UI.h"
+#include "platform/device/Device.h"
+#include "platform/engine.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "platform/time.h"
+#include "scenes/Scenes.h"
+
+namespace orolume::app {
+namespace {
+
+constexpr int kMaxScreenSide = 16384;
+constexpr int kMaxFrames = 10'000'000;
+
+bool ParseInt(const std::string& text, int& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseDouble(const std::string& text, double& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: orolume [options]\n"
+         "Runs Orolume on a simulated phone and prints what the app computed.\n"
+         "\n"
+         "device:\n"
+         "  --width PX          screen width in pixels (default 1080)\n"
+         "  --height PX         screen height in pixels (default 2340)\n"
+         "  --dpi DPI           screen density in dots per inch; 0 = not reported (default 440)\n"
+         "  --safe-area X,Y,W,H safe area in pixels, origin bottom-left (default: the whole screen)\n"
+         "  --data DIR          the app's data folder, where its settings are kept (default out/data)\n"
+         "run:\n"
+         "  --frames N          frames to run at 60 per second (default 60)\n"
+         "  --seconds S         seconds of game time to run, in place of --frames\n"
+         "  --help              this text\n";
+}
+
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& o) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name == "--help" || name == "-h") {
+      o.help = true;
+      continue;
+    }
+    static const char* const kWithValue[] = {"--width", "--height", "--dpi", "--safe-area", "--frames", "--seconds", "--data"};
+    if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
+      return "unknown option " + Quoted(name) + " (see --help)";
+    }
+    if (i + 1 >= args.size()) return name + " needs a value";
+    const std::string& v = args[++i];
+    if (name == "--width" || name == "--height") {
+      int px = 0;
+      if (!ParseInt(v, px) || px <= 0 || px > kMaxScreenSide) {
+        return name + " needs a whole number of pixels from 1 to " + std::to_string(kMaxScreenSide) + ", got " + Quoted(v);
+      }
+      (name == "--width" ? o.width : o.height) = px;
+    } else if (name == "--dpi") {
+      double dpi = 0;
+      if (!ParseDouble(v, dpi) || dpi < 0 || dpi > 10000) return "--dpi needs a number from 0 to 10000, got " + Quoted(v);
+      o.dpi = static_cast<float>(dpi);
+    } else if (name == "--safe-area") {
+      double part[4];
+      std::stringstream in(v);
+      std::string item;
+      int count = 0;
+      while (std::getline(in, item, ',')) {
+        if (count == 4 || !ParseDouble(item, part[count])) return "--safe-area needs X,Y,W,H in pixels, got " + Quoted(v);
+        ++count;
+      }
+      if (count != 4 || part[0] < 0 || part[1] < 0 || part[2] <= 0 || part[3] <= 0) {
+        return "--safe-area needs X,Y,W,H in pixels, with W and H above 0, got " + Quoted(v);
+      }
+      o.safeArea = platform::Rect{static_cast<float>(part[0]), static_cast<float>(part[1]), static_cast<float>(part[2]),
+                                  static_cast<float>(part[3])};
+    } else if (name == "--frames") {
+      int n = 0;
+      if (!ParseInt(v, n) || n < 0 || n > kMaxFrames) return "--frames needs a whole number from 0 to 10000000, got " + Quoted(v);
+      o.frames = n;
+    } else if (name == "--seconds") {
+      double s = 0;
+      if (!ParseDouble(v, s) || s < 0 || s > 86400) return "--seconds needs a number from 0 to 86400, got " + Quoted(v);
+      o.seconds = s;
+    } else if (name == "--data") {
+      if (v.empty()) return "--data needs a folder";
+      o.dataFolder = v;
+    }
+  }
+  if (o.safeArea) {
+    const platform::Rect& s = *o.safeArea;
+    if (s.x + s.width > static_cast<float>(o.width) || s.y + s.height > static_cast<float>(o.height)) {
+      return "--safe-area must lie inside the screen";
+    }
+  }
+  return std::nullopt;
+}
+
+int Run(const Options& o, std::ostream& out, std::ostream& err) {
+  platform::device::Device device;
+  device.screen.width = o.width;
+  device.screen.height = o.height;
+  device.screen.dpi = o.dpi;
+  device.screen.safeArea = o.safeArea.value_or(
+      platform::Rect{0, 0, static_cast<float>(o.width), static_cast<float>(o.height)});
+  device.app.dataFolder = std::filesystem::absolute(o.dataFolder).string();
+
+  scenes::RegisterAll();
+  platform::Engine engine(device);
+  engine.Boot("Map");
+  if (!platform::PlayerPrefs::IsPersistent()) {
+    err << "orolume: " << platform::PlayerPrefs::LastError() << "; settings are kept for this run only\n";
+  }
+  if (o.seconds) {
+    engine.Advance(*o.seconds);
+  } else {
+    engine.Frames(o.frames);
+  }
+
+  using platform::FloatText;
+  out << "Orolume on a simulated phone: " << o.width << " x " << o.height << " px, " << FloatText(o.dpi) << " dpi\n";
+  out << "after " << platform::Time::frameCount() << " frames (" << FloatText(platform::Time::time()) << " s):\n";
+  out << "  dpiScale " << FloatText(UI::dpiScale) << "\n"
+      << "  width " << FloatText(UI::width) << ", height " << FloatText(UI::height) << "\n"
+      << "  paddingTop " << FloatText(UI::paddingTop) << ", realPaddingBottom " << FloatText(UI::realPaddingBottom)
+      << ", paddingBottom " << FloatText(UI::paddingBottom) << "\n"
+      << "  innerHeight " << FloatText(UI::innerHeight) << ", innerOffset " << FloatText(UI::innerOffset) << "\n"
+      << "  orientation " << UI::orientation << ", rotation " << UI::rotation << ", landscape "
+      << (UI::landscape ? "true" : "false") << ", flip " << (UI::flip ? "true" : "false") << ", flat "
+      << (UI::flat ? "true" : "false") << "\n";
+  for (const std::string& line : device.Lines(platform::LogLevel::Error)) err << "orolume: error: " << line << "\n";
+  return 0;
+}
+
+}  // namespace orolume::app

@@ -28,7 +28,8 @@ struct ArState {
 
 struct GyroState {
   bool enabled = false;
-  Quaternion attitude = Quaternion::identity();
+  // Held upright in portrait: the screen normal lies level.
+  Quaternion attitude = Quaternion::Euler(90, 0, 0);
 };
 
 struct AppState {

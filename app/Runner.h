@@ -1,0 +1,31 @@
+#pragma once
+// The desktop runner: reads the device options, boots the app on the
+// simulated device, runs frames and prints what the app computed.
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/rect.h"
+
+namespace orolume::app {
+
+struct Options {
+  int width = 1080;
+  int height = 2340;
+  float dpi = 440.0f;
+  std::optional<platform::Rect> safeArea;  // the whole screen when not given
+  int frames = 60;
+  std::optional<double> seconds;           // overrides frames when given
+  std::string dataFolder = "out/data";
+  bool help = false;
+};
+
+// Parses the command line. Returns an error text for bad options.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& options);
+std::string Usage();
+
+// Runs the app as the options describe; returns the exit code.
+int Run(const Options& options, std::ostream& out, std::ostream& err);
+
+}  // namespace orolume::app

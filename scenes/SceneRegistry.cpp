@@ -1,1 +1,0 @@
-// Scene builders are registered here.

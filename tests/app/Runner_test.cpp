@@ -1,0 +1,97 @@
+#include "app/Runner.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace orolume::app {
+namespace {
+
+struct Result {
+  int exitCode;
+  std::string output;
+};
+
+// Runs the built runner with stderr folded into the output.
+Result RunRunner(const std::string& args) {
+  const std::string command = std::string(OROLUME_RUNNER) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 4096> buffer;
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--frobnicate"}, "unknown option '--frobnicate'"},
+      {{"--width"}, "--width needs a value"},
+      {{"--width", "wide"}, "--width needs a whole number"},
+      {{"--height", "0"}, "--height needs a whole number"},
+      {{"--width", "12.5"}, "--width needs a whole number"},
+      {{"--dpi", "-1"}, "--dpi needs a number"},
+      {{"--dpi", "nan"}, "--dpi needs a number"},
+      {{"--safe-area", "0,0,100"}, "--safe-area needs X,Y,W,H"},
+      {{"--safe-area", "0,0,100,100,5"}, "--safe-area needs X,Y,W,H"},
+      {{"--safe-area", "0,0,2000,100"}, "inside the screen"},
+      {{"--frames", "-3"}, "--frames needs a whole number"},
+      {{"--seconds", "soon"}, "--seconds needs a number"},
+      {{"--data", ""}, "--data needs a folder"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    const auto error = ParseOptions(c.args, o);
+    ASSERT_TRUE(error.has_value()) << c.args[0];
+    EXPECT_NE(error->find(c.says), std::string::npos) << *error;
+  }
+}
+
+TEST(RunnerOptions, GoodOptionsDescribeTheDevice) {
+  Options o;
+  ASSERT_FALSE(ParseOptions({"--width", "720", "--height", "1600", "--dpi", "320", "--safe-area", "0,48,720,1500",
+                             "--seconds", "2.5", "--data", "/tmp/x"},
+                            o));
+  EXPECT_EQ(o.width, 720);
+  EXPECT_EQ(o.height, 1600);
+  EXPECT_EQ(o.dpi, 320.0f);
+  ASSERT_TRUE(o.safeArea);
+  EXPECT_EQ(o.safeArea->y, 48.0f);
+  EXPECT_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.dataFolder, "/tmp/x");
+}
+
+TEST(RunnerProcess, HelpListsTheOptions) {
+  const Result r = RunRunner("--help");
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* option : {"--width", "--height", "--dpi", "--safe-area", "--frames", "--seconds", "--data"}) {
+    EXPECT_NE(r.output.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(RunnerProcess, BadOptionExitsNonZeroWithAMessage) {
+  const Result r = RunRunner("--dpi lots");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.output.find("orolume: --dpi needs a number"), std::string::npos) << r.output;
+}
+
+TEST(RunnerProcess, PrintsTheHubMetrics) {
+  const std::string data = std::filesystem::temp_directory_path() / ("orolume-runner-" + std::to_string(getpid()));
+  const Result r = RunRunner("--dpi 192 --safe-area 0,100,1080,2100 --frames 3 --data " + data);
+  std::filesystem::remove_all(data);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("after 3 frames"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("dpiScale 2\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("paddingTop 140, realPaddingBottom 100"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("innerHeight 2100, innerOffset -20"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace orolume::app
