@@ -9,10 +9,11 @@ constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr double kRadToDeg = 180.0 / std::numbers::pi;
 constexpr double kFullTurn = 360.0;
 
-// Below this cos(pitch) the yaw and roll can no longer be told apart from the
-// float rounding in the quaternion, so the pitch is taken as exactly +-90.
-// Snapping costs at most this many radians of rotation, about 0.03 degrees.
-constexpr double kPoleCos = 5e-4;
+// Below this cos(pitch) the rotation is read as lying on a pole. A pitch of 90
+// reached by composing rotations misses the pole by float rounding (about
+// 1e-7), and reading yaw and roll apart there would only read that noise.
+// Snapping moves the rotation by at most this many radians, 0.0006 degrees.
+constexpr double kPoleCos = 1e-5;
 
 // Above this cosine of half the angle, Slerp interpolates linearly: the sine
 // it would divide by is too small to trust.

@@ -252,6 +252,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& original,
                                                   std::unordered_map<Object*, Object*>& mapping) {
   std::unique_ptr<GameObject> copy(new GameObject(original.baseName_));
   copy->name = original.name;
+  copy->layer = original.layer;
   copy->activeSelf_ = original.activeSelf_;
   mapping[const_cast<GameObject*>(&original)] = copy.get();
   for (const auto& c : original.components_) {

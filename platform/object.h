@@ -179,6 +179,8 @@ class GameObject : public Object {
   ~GameObject() override;
 
   std::string name;
+  // The physics layer (0 to 31) that this object's colliders sit on.
+  int layer = 0;
 
   Transform* transform() const;
   GameObject* parent() const { return parent_; }

@@ -101,25 +101,30 @@ TEST(Quaternion, EulerAppliesRollThenPitchThenYaw) {
 
 TEST(Quaternion, EulerAnglesReadBackConventions) {
   struct Case {
-    Vector3 in, out;
+    Quaternion rotation;
+    Vector3 out;
   };
+  const Quaternion yaw30 = Quaternion::Euler(0, 30, 0);
   const Case cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},
-      {{120, 0, 0}, {60, 180, 180}},
-      {{-10, 0, 0}, {350, 0, 0}},
-      {{30, 200, 45}, {30, 200, 45}},
-      {{10, 370, -30}, {10, 10, 330}},
-      {{0, -90, 0}, {0, 270, 0}},
-      {{180, 0, 0}, {0, 180, 180}},
+      {Quaternion::Euler(0, 0, 0), {0, 0, 0}},
+      {Quaternion::Euler(120, 0, 0), {60, 180, 180}},
+      {Quaternion::Euler(-10, 0, 0), {350, 0, 0}},
+      {Quaternion::Euler(30, 200, 45), {30, 200, 45}},
+      {Quaternion::Euler(10, 370, -30), {10, 10, 330}},
+      {Quaternion::Euler(0, -90, 0), {0, 270, 0}},
+      {Quaternion::Euler(180, 0, 0), {0, 180, 180}},
       // The poles put yaw and roll together into y.
-      {{90, 30, 0}, {90, 30, 0}},
-      {{90, 30, 20}, {90, 10, 0}},
-      {{-90, 30, 20}, {270, 50, 0}},
-      {{270, 0, 45}, {270, 45, 0}},
+      {Quaternion::Euler(90, 30, 0), {90, 30, 0}},
+      {Quaternion::Euler(90, 30, 20), {90, 10, 0}},
+      {Quaternion::Euler(-90, 30, 20), {270, 50, 0}},
+      {Quaternion::Euler(270, 0, 45), {270, 45, 0}},
+      // Poles reached by composition miss them by float rounding.
+      {yaw30 * Quaternion::Euler(45, 0, 0) * Quaternion::Euler(45, 0, 0), {90, 30, 0}},
+      {Quaternion::AngleAxis(90, yaw30 * Vector3::right()) * yaw30, {90, 30, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "Euler(" << c.in.x << ", " << c.in.y << ", " << c.in.z << ")");
-    const Vector3 read = Quaternion::Euler(c.in).eulerAngles();
+    const Vector3 read = c.rotation.eulerAngles();
+    SCOPED_TRACE(testing::Message() << "expected (" << c.out.x << ", " << c.out.y << ", " << c.out.z << ")");
     ExpectAnglesNear(read, c.out);
     ExpectInReadBackRange(read);
   }
@@ -143,12 +148,12 @@ TEST(Quaternion, EulerAnglesRebuildTheSameRotation) {
 TEST(Quaternion, EulerAnglesNearThePoleStayClose) {
   // Yaw and roll are nearly indistinguishable here; whatever split is read
   // must still rebuild the rotation.
-  const float pitches[] = {89.9f, 89.99f, 89.999f, 89.9999f, 90.0001f, 90.01f, -89.99f, -89.9999f, -90.001f};
+  const float pitches[] = {89.9f, 89.995f, 89.9999f, 89.999999f, 90.0001f, 90.01f, -89.995f, -89.9999f, -90.001f};
   for (float x : pitches) {
     const Quaternion q = Quaternion::Euler(x, 30, 20);
     const Vector3 read = q.eulerAngles();
     ExpectInReadBackRange(read);
-    EXPECT_NEAR(Quaternion::Angle(Quaternion::Euler(read), q), 0, 0.05f) << x;
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::Euler(read), q), 0, 0.002f) << x;
   }
 }
 
