@@ -13,7 +13,7 @@ namespace {
 constexpr int kFloatDigits = 7;
 constexpr int kDoubleDigits = 15;
 // The lowest decimal exponent still written in fixed point.
-constexpr int kLowestFixedExponent = -5;
+constexpr int kLowestFixedExponent = -4;
 constexpr int kMantissaBits = 53;
 
 // glibc rounds correctly under the default rounding mode, ties to even.

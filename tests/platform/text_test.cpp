@@ -35,12 +35,13 @@ TEST(FloatText, SevenSignificantDigits) {
       {1234568.5f, "1234569"},
       {-123456.25f, "-123456.3"},
       {12345665.0f, "1.234567E+07"},
-      // Scientific from exponent 7 up and below -5, judged after rounding:
+      // Scientific from exponent 7 up and from -5 down, judged after rounding:
       // 1E-05f is 9.99999975E-06 in binary.
       {1e7f, "1E+07"},
       {1.5e7f, "1.5E+07"},
-      {1e-5f, "0.00001"},
-      {1.5e-5f, "0.000015"},
+      {1e-4f, "0.0001"},
+      {1e-5f, "1E-05"},
+      {1.5e-5f, "1.5E-05"},
       {1e-6f, "1E-06"},
       {-1.5e-6f, "-1.5E-06"},
       {std::numeric_limits<float>::max(), "3.402823E+38"},
@@ -68,7 +69,8 @@ TEST(DoubleText, FifteenSignificantDigits) {
       {12345678901234.25, "12345678901234.3"},
       {999999999999999.5, "1E+15"},
       {1e15, "1E+15"},
-      {0.00001, "0.00001"},
+      {0.0001, "0.0001"},
+      {0.00001, "1E-05"},
       {0.000001, "1E-06"},
       {1e300, "1E+300"},
       {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
