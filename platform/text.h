@@ -6,7 +6,7 @@
 namespace orolume::platform {
 
 // At most 7 significant digits, without trailing zeros; scientific ("1E+07",
-// "1.5E-06") when the decimal exponent is 7 or more, or below -5.
+// "1.5E-06") when the decimal exponent is 7 or more, or -5 or less.
 std::string FloatText(float v);
 // The same with at most 15 significant digits (scientific from 1E+15).
 std::string DoubleText(double v);

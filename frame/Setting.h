@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/object.h"
+
+namespace orolume {
+
+// The display settings as the labels, the bars and newly loaded tiles read
+// them. Loading and storing them arrives with the settings panel; until then
+// they hold their initial values.
+class Setting : public platform::Component {
+ public:
+  static int fontSize;     // label font size: 12 × font step + 36
+  static int quality;      // terrain pixel error: quality step × 3 + 2
+  static int setting3;     // label name mode 1 to 3; 0 counts as 1
+  static bool holdDisplay;
+  static bool displayPeak;
+  static bool altitude;
+  static bool hundred;
+  static bool displayCompass;
+  static bool displayGrid;
+  static bool showLine;
+  static float lineRate;
+  static bool open;
+};
+
+}  // namespace orolume
