@@ -14,6 +14,9 @@
 #include "platform/text.h"
 #include "platform/time.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldData.h"
+#include "view/geo/Map.h"
+#include "view/peaks/Peak.h"
 
 namespace orolume::app {
 namespace {
@@ -47,8 +50,14 @@ std::string Usage() {
          "  --dpi DPI           screen density in dots per inch; 0 = not reported (default 440)\n"
          "  --safe-area X,Y,W,H safe area in pixels, origin bottom-left (default: the whole screen)\n"
          "  --data DIR          the app's data folder, where its settings are kept (default out/data)\n"
+         "position:\n"
+         "  --lat DEG           latitude, north positive (default 23.47009)\n"
+         "  --lon DEG           longitude, east positive (default 120.95732)\n"
+         "  --alt M             altitude from the location service in metres (default 0)\n"
+         "world:\n"
+         "  --world DIR         folder of the terrain tiles and the peak catalogue (default: the generated world)\n"
          "run:\n"
-         "  --frames N          frames to run at 60 per second (default 60)\n"
+         "  --frames N          frames to run at 60 per second (default 180)\n"
          "  --seconds S         seconds of game time to run, in place of --frames\n"
          "  --help              this text\n";
 }
@@ -60,7 +69,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       o.help = true;
       continue;
     }
-    static const char* const kWithValue[] = {"--width", "--height", "--dpi", "--safe-area", "--frames", "--seconds", "--data"};
+    static const char* const kWithValue[] = {"--width",  "--height", "--dpi", "--safe-area", "--frames", "--seconds",
+                                             "--data",   "--world",  "--lat", "--lon",       "--alt"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
     }
@@ -98,9 +108,21 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       double s = 0;
       if (!ParseDouble(v, s) || s < 0 || s > 86400) return "--seconds needs a number from 0 to 86400, got " + Quoted(v);
       o.seconds = s;
-    } else if (name == "--data") {
-      if (v.empty()) return "--data needs a folder";
-      o.dataFolder = v;
+    } else if (name == "--data" || name == "--world") {
+      if (v.empty()) return name + " needs a folder";
+      (name == "--data" ? o.dataFolder : o.worldFolder) = v;
+    } else if (name == "--lat" || name == "--lon") {
+      const double limit = name == "--lat" ? 90 : 180;
+      double deg = 0;
+      if (!ParseDouble(v, deg) || deg < -limit || deg > limit) {
+        return name + " needs degrees from " + std::to_string(static_cast<int>(-limit)) + " to " +
+               std::to_string(static_cast<int>(limit)) + ", got " + Quoted(v);
+      }
+      (name == "--lat" ? o.latitude : o.longitude) = deg;
+    } else if (name == "--alt") {
+      double m = 0;
+      if (!ParseDouble(v, m) || m < -1000 || m > 10000) return "--alt needs metres from -1000 to 10000, got " + Quoted(v);
+      o.altitude = static_cast<float>(m);
     }
   }
   if (o.safeArea) {
@@ -112,6 +134,35 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
   return std::nullopt;
 }
 
+namespace {
+
+// Reports each tile as it arrives: real tiles by their scenes, placeholders
+// by their copies of the template.
+class TileWatch {
+ public:
+  void Check(std::ostream& out) {
+    using namespace platform;
+    for (int i = scenesSeen_; i < SceneManager::sceneCount(); ++i) {
+      out << "  frame " << Time::frameCount() << ": tile " << SceneManager::GetSceneAt(i)->name() << " loaded\n";
+    }
+    scenesSeen_ = SceneManager::sceneCount();
+    int placeholders = 0;
+    for (GameObject* g : SceneManager::GetActiveScene()->GetRootGameObjects()) {
+      placeholders += g->name == "EmptyTerrain(Clone)";
+    }
+    for (int i = placeholdersSeen_; i < placeholders; ++i) {
+      out << "  frame " << Time::frameCount() << ": empty cell, placeholder tile\n";
+    }
+    placeholdersSeen_ = placeholders;
+  }
+
+ private:
+  int scenesSeen_ = 1;
+  int placeholdersSeen_ = 0;
+};
+
+}  // namespace
+
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
   platform::device::Device device;
   device.screen.width = o.width;
@@ -121,21 +172,51 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       platform::Rect{0, 0, static_cast<float>(o.width), static_cast<float>(o.height)});
   device.app.dataFolder = std::filesystem::absolute(o.dataFolder).string();
 
+  if (!o.worldFolder.empty()) scenes::SetWorldFolder(std::filesystem::absolute(o.worldFolder).string());
+
+  using platform::DoubleText;
+  using platform::FloatText;
+  out << "Orolume on a simulated phone: " << o.width << " x " << o.height << " px, " << FloatText(o.dpi) << " dpi\n";
+  out << "world: " << scenes::WorldFolder() << "\n";
+
   scenes::RegisterAll();
   platform::Engine engine(device);
   engine.Boot("Map");
   if (!platform::PlayerPrefs::IsPersistent()) {
     err << "orolume: " << platform::PlayerPrefs::LastError() << "; settings are kept for this run only\n";
   }
-  if (o.seconds) {
-    engine.Advance(*o.seconds);
-  } else {
-    engine.Frames(o.frames);
+  Map* map = platform::FindObjectOfType<Map>();
+  const Peak* peak = platform::FindObjectOfType<Peak>();
+  out << "catalogue: " << (peak ? peak->data.size() : 0) << " peaks\n";
+
+  out << "position " << DoubleText(o.latitude) << " N, " << DoubleText(o.longitude) << " E, altitude "
+      << FloatText(o.altitude) << " m\n";
+  float ground = 0;
+  bool placed = false;
+  map->InitLocation(
+      o.longitude, o.latitude,
+      [&] {
+        ground = map->UpdateLocation(o.longitude, o.latitude, o.altitude);
+        placed = true;
+        out << "  frame " << platform::Time::frameCount() << ": centre tile in place, viewer placed\n";
+      },
+      [](float) {});
+
+  TileWatch watch;
+  const std::int64_t until = platform::Time::nanos() + static_cast<std::int64_t>(o.seconds.value_or(0) * 1e9);
+  for (int frame = 0; o.seconds ? platform::Time::nanos() < until : frame < o.frames; ++frame) {
+    engine.Frame();
+    watch.Check(out);
   }
 
-  using platform::FloatText;
-  out << "Orolume on a simulated phone: " << o.width << " x " << o.height << " px, " << FloatText(o.dpi) << " dpi\n";
   out << "after " << platform::Time::frameCount() << " frames (" << FloatText(platform::Time::time()) << " s):\n";
+  if (placed) {
+    const platform::Vector3 at = map->location;
+    out << "  viewer at scene (" << FloatText(at.x) << ", " << FloatText(at.y) << ", " << FloatText(at.z)
+        << "), ground " << FloatText(ground) << " m\n";
+  } else {
+    out << "  the centre tile is not in place yet\n";
+  }
   out << "  dpiScale " << FloatText(UI::dpiScale) << "\n"
       << "  width " << FloatText(UI::width) << ", height " << FloatText(UI::height) << "\n"
       << "  paddingTop " << FloatText(UI::paddingTop) << ", realPaddingBottom " << FloatText(UI::realPaddingBottom)

@@ -15,9 +15,14 @@ struct Options {
   int height = 2340;
   float dpi = 440.0f;
   std::optional<platform::Rect> safeArea;  // the whole screen when not given
-  int frames = 60;
+  int frames = 180;
   std::optional<double> seconds;           // overrides frames when given
   std::string dataFolder = "out/data";
+  std::string worldFolder;                 // the generated default world when empty
+  // The viewer's position: the app's default custom position unless given.
+  double latitude = 23.47009;
+  double longitude = 120.95732;
+  float altitude = 0;
   bool help = false;
 };
 

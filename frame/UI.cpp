@@ -2,8 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "frame/Setting.h"
+#include "platform/android.h"
 #include "platform/application.h"
+#include "platform/input.h"
+#include "startup/About.h"
+#include "startup/CameraPermission.h"
+#include "startup/Loading.h"
+#include "startup/TrackingInfo.h"
+#include "view/geo/GPSInfo.h"
+#include "view/geo/OutOfRange.h"
 #include "platform/ar.h"
 #include "platform/screen.h"
 #include "platform/sensors.h"
@@ -29,6 +39,12 @@ bool UI::landscape = false;
 bool UI::flip = false;
 Ref<Toast> UI::toast;
 Ref<Toast> UI::centerToast;
+int UI::canBackIndex = 0;
+double UI::windowCloseTime = 0;
+double UI::doubleClickTime = 0;
+bool UI::click = false;
+std::function<void()> UI::clickCallback;
+float UI::clickCallbackTime = 0;
 
 const std::string UI::appName = "Orolume";
 const Color UI::themeColor = Color::FromBytes(126, 188, 50);
@@ -40,6 +56,11 @@ constexpr float kDensityUnitDpi = 96.0f;
 constexpr int kTargetFrameRate = 60;
 constexpr float kFlatLimit = 90.0f;  // z of (0, 0, 180) turned by the attitude: within 60° of flat
 constexpr int kRotationByOrientation[] = {0, -90, 180, 90};
+constexpr double kBackAfterCloseMillis = 200;
+constexpr double kQuitAgainMillis = 2500;
+constexpr double kOutOfRangeCloseMillis = 600;
+constexpr float kClickWaitSeconds = 0.5f;
+const char* const kLeavePrompt = "再按一次離開";
 
 // The pitch bands within 30° of looking straight down or up hold the orientation.
 bool NearVertical(float pitch) { return (pitch > 60 && pitch < 120) || (pitch > 240 && pitch < 300); }
@@ -65,7 +86,81 @@ void UI::Start() {
 
 void UI::Update() {
   Calculat();
-  // The tap step follows here once the window protocol lands.
+  TapStep();
+}
+
+void UI::TapStep() {
+  canBackIndex = 0;
+  if (clickCallback) {
+    if (click) {
+      // Taken out first: the action may park a new one.
+      auto action = std::exchange(clickCallback, nullptr);
+      action();
+    } else if (Time::fixedTime() - clickCallbackTime > kClickWaitSeconds) {
+      clickCallback = nullptr;
+    }
+  }
+  click = false;
+}
+
+bool UI::CanBack(int index) {
+  if (!Input::BackKeyUp()) return false;
+  if (GetTime() - windowCloseTime < kBackAfterCloseMillis) return false;
+  if (canBackIndex <= 0) {
+    canBackIndex = About::open              ? 3
+                   : CameraPermission::open ? 4
+                   : GPSInfo::open          ? 5
+                   : TrackingInfo::open     ? 6
+                   : Setting::open          ? 7
+                                            : 8;
+  }
+  return index == canBackIndex;
+}
+
+void UI::WindowBeginClose() { windowCloseTime = GetTime(); }
+
+void UI::IsClick(std::function<void()> callback) {
+  if (!callback) return;
+  if (click) {
+    clickCallback = nullptr;
+    callback();
+    return;
+  }
+  clickCallback = std::move(callback);
+  clickCallbackTime = Time::fixedTime();
+}
+
+void UI::Quit() {
+  const double t = GetTime();
+  bool leave = false;
+  if (Loading::open) {
+    leave = true;
+  } else if (OutOfRange::open) {
+    leave = t - windowCloseTime > kOutOfRangeCloseMillis;
+  } else {
+    leave = t - doubleClickTime < kQuitAgainMillis;
+  }
+  if (!leave) {
+    doubleClickTime = t;
+    QuitToast(kLeavePrompt);
+    return;
+  }
+  if (Loading::supported && ARSession::state() == kArUnsupported) {
+    Application::Quit();
+    return;
+  }
+  doubleClickTime = 0;
+  AndroidBridge::MoveTaskToBack(true);
+  if (toast) toast->Clear();
+  if (centerToast) centerToast->Clear();
+}
+
+void UI::Toast(const std::string& info, bool error) {
+  if (toast) toast->Set(info, error);
+}
+
+void UI::QuitToast(const std::string& info) {
+  if (centerToast) centerToast->Set(info, false);
 }
 
 void UI::CalculatScale() {

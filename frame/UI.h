@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "frame/Toast.h"
@@ -28,8 +29,16 @@ class UI : public platform::Component {
   static int rotation;
   static bool landscape;
   static bool flip;
-  static platform::Ref<Toast> toast;
-  static platform::Ref<Toast> centerToast;
+  static platform::Ref<::orolume::Toast> toast;
+  static platform::Ref<::orolume::Toast> centerToast;
+
+  // Back key, confirmed taps and the quit rule.
+  static int canBackIndex;            // 0 until computed in this frame
+  static double windowCloseTime;      // ms when the last window began to close
+  static double doubleClickTime;      // ms of the last press that showed the leave prompt
+  static bool click;                  // the full-screen button saw a completed click
+  static std::function<void()> clickCallback;
+  static float clickCallbackTime;     // fixed-step seconds when the action was parked
 
   static const std::string appName;
   static const platform::Color themeColor;
@@ -50,6 +59,20 @@ class UI : public platform::Component {
   void Calculat();
   // Milliseconds of the local wall clock since 1970-01-01 00:00.
   static double GetTime();
+
+  // True for exactly one caller per back-key release: the first open window
+  // in the fixed order, else the main view (8).
+  static bool CanBack(int index);
+  static void WindowBeginClose();
+  // Runs the action once the full-screen button confirms the tap.
+  static void IsClick(std::function<void()> callback);
+  // The main view's back key with nothing to clear.
+  static void Quit();
+  static void Toast(const std::string& info, bool error);
+  static void QuitToast(const std::string& info);
+
+ private:
+  void TapStep();
 };
 
 }  // namespace orolume

@@ -1,11 +1,18 @@
 // "Map": the main scene. It holds the screen hub first, so that the metrics
 // are computed before anything else is created or steps.
+#include "frame/Setting.h"
 #include "frame/Toast.h"
 #include "frame/UI.h"
 #include "platform/ar.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 #include "scenes/Builder.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldData.h"
+#include "view/geo/GPS.h"
+#include "view/geo/LoadingTerrain.h"
+#include "view/geo/Map.h"
+#include "view/peaks/Peak.h"
 
 namespace orolume::scenes {
 
@@ -24,13 +31,27 @@ void BuildMap() {
   Rect(advertisement)->anchorMax = {1, 0};
   Box("Toast", canvas, {0.5f, 0}, {600, 120})->AddComponent<Toast>();
   Box("CenterToast", canvas, {0.5f, 0.5f}, {600, 120})->AddComponent<Toast>();
+  auto* spinner = Box("LoadingTerrain", canvas, {0.5f, 0.5f}, {100, 100})->AddComponent<LoadingTerrain>();
 
   hub->arCamera = arCamera;
   hub->advertisement = Rect(advertisement);
+
+  // The terrain world and the catalogue share one object.
+  GameObject* world = Node("Map");
+  Map* map = world->AddComponent<Map>();
+  Peak* peak = world->AddComponent<Peak>();
+  if (auto error = ReadCatalogue(CataloguePath(), peak->data)) platform::Debug::LogError(*error);
+  GameObject* placeholder = Node("EmptyTerrain", world);
+  GPS* gps = Node("GPS")->AddComponent<GPS>();
+  map->loadTerrain = spinner;
+  map->emptyTerrain = placeholder;
+  map->follow = origin->transform();
+  map->gps = gps;
 }
 
 void RegisterAll() {
   platform::SceneManager::Register("Map", [](platform::Scene&) { BuildMap(); });
+  RegisterTiles();
 }
 
 }  // namespace orolume::scenes

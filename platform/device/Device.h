@@ -85,6 +85,10 @@ class Device {
 
   // What the app asked of the device.
   std::vector<LogEntry> log;
+  // Android bridge calls, as "object.method(arguments)", in order.
+  std::vector<std::string> bridgeCalls;
+  // Bridge methods that fail when called (by method name).
+  std::vector<std::string> failingBridgeMethods;
   std::vector<std::string> Lines(LogLevel level) const;
 
   // Engine side.

@@ -6,11 +6,8 @@
 #include "frame/Setting.h"
 #include "frame/Timeout.h"
 #include "platform/log.h"
-#if __has_include("platform/physics.h")
 #include "platform/physics.h"
 #include "platform/terrain.h"
-#define OROLUME_HAS_PHYSICS 1
-#endif
 #include "platform/scene.h"
 #include "view/control/HeightBar.h"
 #include "view/geo/CoordinateTransform.h"
@@ -52,17 +49,12 @@ Vector3 Map::XYToLocation(float easting, float northing, bool altitude) {
 }
 
 float Map::GetAltitude(float px, float pz) {
-#ifdef OROLUME_HAS_PHYSICS
   RaycastHit hit;
   const Vector3 down = transform()->rotation() * Vector3::down();
   if (Physics::Raycast({px, kRayStartHeight, pz}, down, hit, std::numeric_limits<float>::infinity(),
                        kTerrainLayerMask)) {
     return hit.point.y;
   }
-#else
-  (void)px;
-  (void)pz;
-#endif
   checkAltitudeFailed = true;
   return 0;
 }
@@ -153,12 +145,10 @@ void Map::OnTileArrived(const std::shared_ptr<Chain>& chain, int column, int row
   if (root) {
     root->transform()->SetPosition({size * static_cast<float>(column - terrainXIndex) - size / 2, 0,
                                     size * static_cast<float>(row - terrainYIndex) - size / 2});
-#ifdef OROLUME_HAS_PHYSICS
     if (Terrain* terrain = root->GetComponent<Terrain>()) {
       usedTerrain.emplace_back(terrain);
       terrain->heightmapPixelError = static_cast<float>(Setting::quality);
     }
-#endif
   }
   if (Peak* peak = GetComponent<Peak>()) peak->SetPeakRange(n);
   LoadTerrainFinish(chain, true);
