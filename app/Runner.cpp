@@ -16,7 +16,9 @@
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"
 #include "view/geo/Map.h"
+#include "view/geo/LoadingTerrain.h"
 #include "view/peaks/Peak.h"
+#include "view/peaks/PresentPeak.h"
 
 namespace orolume::app {
 namespace {
@@ -161,6 +163,26 @@ class TileWatch {
   int placeholdersSeen_ = 0;
 };
 
+void PrintVisiblePeaks(const Peak& peak, std::ostream& out) {
+  using platform::FloatText;
+  const platform::Vector3 eye = peak.lastViewCameraPosition;
+  out << "  frame " << platform::Time::frameCount() << ": " << peak.visiblePeak.size() << " peaks in sight\n";
+  for (int id : peak.visiblePeak) {
+    const Peak::PeakData& p = peak.data[static_cast<std::size_t>(id)];
+    const float dx = p.location.x - eye.x;
+    const float dz = p.location.z - eye.z;
+    out << "    " << id << " " << p.name << ", " << FloatText(platform::Mathf::RoundToEven(p.ele)) << " m, "
+        << platform::TextF3(std::sqrt(dx * dx + dz * dz) / 1000) << " km\n";
+  }
+  if (PresentPeak::id >= 0) {
+    const Peak::PeakData& p = peak.data[static_cast<std::size_t>(PresentPeak::id)];
+    out << "  standing on " << PresentPeak::id << " " << p.name << ", " << FloatText(platform::Mathf::RoundToEven(p.ele))
+        << " m\n";
+  } else {
+    out << "  standing on no catalogued peak\n";
+  }
+}
+
 }  // namespace
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
@@ -203,10 +225,17 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       [](float) {});
 
   TileWatch watch;
+  bool listed = false;
   const std::int64_t until = platform::Time::nanos() + static_cast<std::int64_t>(o.seconds.value_or(0) * 1e9);
   for (int frame = 0; o.seconds ? platform::Time::nanos() < until : frame < o.frames; ++frame) {
     engine.Frame();
     watch.Check(out);
+    // Once the neighbourhood is in and a whole pass has run over it.
+    if (!listed && placed && LoadingTerrain::finish && !LoadingTerrain::open && peak &&
+        peak->searchIndex == 0 && peak->lastLoadPeakIndex == peak->loadPeakIndex) {
+      listed = true;
+      PrintVisiblePeaks(*peak, out);
+    }
   }
 
   out << "after " << platform::Time::frameCount() << " frames (" << FloatText(platform::Time::time()) << " s):\n";

@@ -13,6 +13,9 @@
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/Map.h"
 #include "view/peaks/Peak.h"
+#include "view/peaks/PeakPoint.h"
+#include "view/peaks/PresentPeak.h"
+#include "platform/camera.h"
 
 namespace orolume::scenes {
 
@@ -24,6 +27,7 @@ void BuildMap() {
   GameObject* origin = Node("AR Session Origin");
   GameObject* arCamera = Node("AR Camera", origin);
   arCamera->AddComponent<platform::ARPoseDriver>();
+  auto* viewCamera = arCamera->AddComponent<platform::Camera>();
 
   GameObject* canvas = Panel("Canvas");
   GameObject* advertisement = Inactive(Box("Advertisement", canvas, {0.5f, 0}, {0, 0}));
@@ -31,6 +35,10 @@ void BuildMap() {
   Rect(advertisement)->anchorMax = {1, 0};
   Box("Toast", canvas, {0.5f, 0}, {600, 120})->AddComponent<Toast>();
   Box("CenterToast", canvas, {0.5f, 0.5f}, {600, 120})->AddComponent<Toast>();
+  GameObject* labels = Panel("Labels", canvas);
+  GameObject* labelTemplate = Inactive(Box("Label", canvas, {0.5f, 0.5f}, {0, 0}));
+  labelTemplate->AddComponent<PeakPoint>();
+  auto* presentPeak = Box("PresentPeak", canvas, {0.5f, 0.5f}, {600, 90})->AddComponent<PresentPeak>();
   auto* spinner = Box("LoadingTerrain", canvas, {0.5f, 0.5f}, {100, 100})->AddComponent<LoadingTerrain>();
 
   hub->arCamera = arCamera;
@@ -41,6 +49,10 @@ void BuildMap() {
   Map* map = world->AddComponent<Map>();
   Peak* peak = world->AddComponent<Peak>();
   if (auto error = ReadCatalogue(CataloguePath(), peak->data)) platform::Debug::LogError(*error);
+  peak->viewCamera = viewCamera;
+  peak->peakPoint = labelTemplate;
+  peak->canvas = labels;
+  peak->presentPeak = presentPeak;
   GameObject* placeholder = Node("EmptyTerrain", world);
   GPS* gps = Node("GPS")->AddComponent<GPS>();
   map->loadTerrain = spinner;

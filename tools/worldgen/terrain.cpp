@@ -67,7 +67,14 @@ double Noise(double x, double y, std::uint32_t seed) {
 constexpr double kTurnCos = 0.79863551;  // cos 37°
 constexpr double kTurnSin = 0.60181502;  // sin 37°
 
+// Added to every noise input, so that no point (the origin above all) sits on
+// a lattice point of every octave, where ridged noise peaks in all of them.
+constexpr double kOffsetX = 31.4159;
+constexpr double kOffsetY = 27.1828;
+
 double Fractal(double x, double y, int octaves, std::uint32_t seed) {
+  x += kOffsetX;
+  y += kOffsetY;
   double sum = 0;
   double amplitude = 1;
   double total = 0;
@@ -85,6 +92,8 @@ double Fractal(double x, double y, int octaves, std::uint32_t seed) {
 // Ridged octaves: sharp crests where the noise crosses zero, each finer
 // octave weighted by the one above so that detail gathers on the crests.
 double Ridged(double x, double y, int octaves, std::uint32_t seed) {
+  x += kOffsetX;
+  y += kOffsetY;
   double sum = 0;
   double amplitude = 1;
   double total = 0;
@@ -116,7 +125,9 @@ constexpr double kCoastWobble = 0.18;
 constexpr double kPeakCeiling = 3950;
 constexpr double kCapStart = 3600;
 
-double Height(double x, double z) {
+}  // namespace
+
+double TerrainHeight(double x, double z) {
   const double along = z / kHalfLength;
   const double taper = 1 - along * along;
   if (taper <= 0) return 0;
@@ -138,8 +149,8 @@ double Height(double x, double z) {
   h += 420 * hillBand * (0.5 + 0.5 * Fractal(x / 9000, z / 9000, 5, kSeed + 7));
 
   if (mountain > 0) {
-    const double wx = x + 5000 * Noise(x / 30000, z / 30000, kSeed + 11);
-    const double wz = z + 5000 * Noise(x / 30000, z / 30000, kSeed + 13);
+    const double wx = x + 5000 * Noise(x / 30000 + kOffsetX, z / 30000 + kOffsetY, kSeed + 11);
+    const double wz = z + 5000 * Noise(x / 30000 + kOffsetX, z / 30000 + kOffsetY, kSeed + 13);
     const double relief = Ridged(wx / 21000, wz / 34000, 8, kSeed + 17);
     const double rough = Fractal(wx / 7000, wz / 7000, 5, kSeed + 19);
     h += mountain * (1000 + 3400 * relief * relief * std::sqrt(relief) + 320 * rough);
@@ -148,6 +159,8 @@ double Height(double x, double z) {
   if (h > kCapStart) h = kCapStart + (kPeakCeiling - kCapStart) * (1 - std::exp(-(h - kCapStart) / (kPeakCeiling - kCapStart)));
   return std::max(h, 0.0);
 }
+
+namespace {
 
 // Height below the top of a stamped summit at distance r.
 double Drop(Top shape, double r) {
@@ -210,18 +223,26 @@ void Grid::Restore(const Window& w) {
   }
 }
 
-void GenerateTerrain(Grid& grid, int threads) {
+void GenerateTerrain(Grid& grid, int threads, const Shift& shift) {
   threads = std::max(threads, 1);
   for (int k = 0; k < kTileCount; ++k) {
     const int tile = kRealTiles[k];
     const int column = (tile - 1) % kColumns;
     const int row = (tile - 1) / kColumns;
-    auto work = [&grid, column, row, threads](int part) {
+    auto work = [&grid, &shift, column, row, threads](int part) {
       for (int j = part; j < kResolution; j += threads) {
         const int gj = row * kCells + j;
         for (int i = 0; i < kResolution; ++i) {
           const int gi = column * kCells + i;
-          grid.at(gi, gj) = Quantize(Height(VertexX(gi), VertexZ(gj)));
+          double x = VertexX(gi);
+          double z = VertexZ(gj);
+          const double r = std::hypot(gi - shift.gi, gj - shift.gj) * kSpacing;
+          if (r < shift.outer) {
+            const double w = r <= shift.inner ? 1.0 : Smooth(shift.outer, shift.inner, r);
+            x -= w * shift.di * kSpacing;
+            z -= w * shift.dj * kSpacing;
+          }
+          grid.at(gi, gj) = Quantize(TerrainHeight(x, z));
         }
       }
     };

@@ -50,12 +50,23 @@ struct Grid {
 
 std::uint16_t Quantize(double metres);
 
+// The generated terrain at a scene point, in metres.
+double TerrainHeight(double x, double z);
+
+// Moves the terrain around vertex (gi, gj) by (di, dj) vertices: unchanged
+// within `inner` metres, fading to no move at `outer`. That brings a summit
+// found nearby onto a chosen point while keeping its natural shape.
+struct Shift {
+  int gi = 0, gj = 0, di = 0, dj = 0;
+  double inner = 0, outer = 0;
+};
+
 // Fills the cells of the real tiles, one tile after another.
-void GenerateTerrain(Grid& grid, int threads);
+void GenerateTerrain(Grid& grid, int threads, const Shift& shift);
 
 // Reshapes the top of a summit centred on vertex (gi, gj) to height `top`:
 // inside `inner` the shape alone, blended into the terrain out to `outer`.
-enum class Top { kPointed, kRounded, kFlat, kWideFlat };
+enum class Top { kRounded, kFlat, kWideFlat };
 void StampSummit(Grid& grid, int gi, int gj, double top, Top shape, double inner, double outer);
 
 struct Summit {
