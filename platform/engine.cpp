@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/tween.h"
+#include "platform/ui_system.h"
 
 namespace orolume::platform {
 namespace {
@@ -116,6 +117,7 @@ Engine::Engine(device::Device& device) : device_(device) {
   activeScene_->loaded_ = true;
   hadFocus_ = device_.app.hasFocus;
   Input::Reset();
+  ui::Reset();
 }
 
 Engine::~Engine() {
@@ -156,6 +158,7 @@ void Engine::Frame(double seconds) {
   RunRoutines();
   RunTweens();
   RunBeforeRender();
+  ui::RunLayout();
   if (renderHook) renderHook();
   RunGui();
   RunEndOfFrame();
@@ -189,6 +192,7 @@ void Engine::RunScenarioAndInput() {
   backKeyUp_ = device_.TakeBackPress();
   Input::BeginFrame(device_.TakeTouchEvents());
   ARPoseDriver::ApplyAll();
+  ui::DispatchPointerEvents();
 
   if (device_.app.hasFocus != hadFocus_) {
     hadFocus_ = device_.app.hasFocus;

@@ -1,11 +1,11 @@
 #pragma once
 // The host: owns the loaded scenes, the clock, the routines and the tweens,
 // and runs frames in a fixed order:
-//   1. scenario events and input;
+//   1. scenario events, input, and pointer events to the UI;
 //   2. Start for components not started yet, then Update and LateUpdate of
 //      every active component, in scene order;
 //   3. routines whose waits have elapsed resume; tweens step;
-//   4. before-render handlers, in registration order;
+//   4. before-render handlers, in registration order, then the UI layout;
 //   5. rendering;
 //   6. the GUI pass;
 //   7. end of frame: end-of-frame routines (work asked for in this phase runs

@@ -45,7 +45,8 @@ class TileWalk {
   TileWalk(const TerrainData& data, double ox, double oy, double oz, double dx, double dy, double dz)
       : d_(data), n_(data.cells()), sp_(data.spacing()), invSp_(1.0 / data.spacing()),
         ox_(ox), oy_(oy), oz_(oz), dx_(dx), dy_(dy), dz_(dz),
-        invDx_(dx != 0 ? 1.0 / dx : 0), invDz_(dz != 0 ? 1.0 / dz : 0), stepX_(dx > 0 ? 1 : dx < 0 ? -1 : 0), stepZ_(dz > 0 ? 1 : dz < 0 ? -1 : 0) {}
+        invDx_(dx != 0 ? 1.0 / dx : 0), invDz_(dz != 0 ? 1.0 / dz : 0),
+        stepX_(dx > 0 ? 1 : dx < 0 ? -1 : 0), stepZ_(dz > 0 ? 1 : dz < 0 ? -1 : 0) {}
 
   // Narrows [t0, t1] to the tile's box, heights included; false when the
   // segment misses the box.
@@ -66,7 +67,7 @@ class TileWalk {
     int level = top;
     int cx = CellOf(ox_ + t0 * dx_), cz = CellOf(oz_ + t0 * dz_);
     double tIn = t0;
-    Entry entry = Entry::Point;
+    Edge entry = Edge::Inside;
     while (true) {
       const int shift = level * TerrainData::kLevelShift;
       const int bx = cx >> shift, bz = cz >> shift;
@@ -88,7 +89,7 @@ class TileWalk {
           --level;
           continue;
         }
-        if (TestCell(cx, cz, tIn, entry, tOut, exitX ? Entry::X : Entry::Z, t1, tHit)) return true;
+        if (TestCell(cx, cz, tIn, entry, tOut, exitX ? Edge::Column : Edge::Row, t1, tHit)) return true;
       }
       if (tOut > t1) return false;
 
@@ -97,12 +98,12 @@ class TileWalk {
         if (level > 0 && stepZ_ != 0) cz = RowAt(tX, cz, iZ);
         cx = stepX_ > 0 ? iX : iX - 1;
         if (cx < 0 || cx >= n_) return false;
-        entry = Entry::X;
+        entry = Edge::Column;
       } else {
         if (level > 0 && stepX_ != 0) cx = ColAt(tZ, cx, iX);
         cz = stepZ_ > 0 ? iZ : iZ - 1;
         if (cz < 0 || cz >= n_) return false;
-        entry = Entry::Z;
+        entry = Edge::Row;
       }
       tIn = tOut;
       while (level < top) {
@@ -114,9 +115,9 @@ class TileWalk {
   }
 
  private:
-  // How a cell's stretch of the segment starts or ends: on a vertex column,
-  // on a vertex row, or inside the cell (the ends of the segment).
-  enum class Entry { Point, X, Z };
+  // Where a cell's stretch of the segment starts or ends: inside the cell
+  // (at an end of the segment), on a vertex column or on a vertex row.
+  enum class Edge { Inside, Column, Row };
 
   // A still axis has no events; its coordinate must lie on the tile.
   bool ClipAxis(int step, double o, double tLo, double tHi, double& t0, double& t1) const {
@@ -195,11 +196,11 @@ class TileWalk {
     const double h01 = H(c, r + 1);
     return Y(t) - (h00 + fz * (h01 - h00) + fx * (h11 - h01));
   }
-  double Above(Entry kind, bool leaving, int c, int r, double t) const {
-    switch (kind) {
-      case Entry::X: return AboveOnColumn((stepX_ > 0) == leaving ? c + 1 : c, r, t);
-      case Entry::Z: return AboveOnRow((stepZ_ > 0) == leaving ? r + 1 : r, c, t);
-      case Entry::Point: break;
+  double Above(Edge edge, bool leaving, int c, int r, double t) const {
+    switch (edge) {
+      case Edge::Column: return AboveOnColumn((stepX_ > 0) == leaving ? c + 1 : c, r, t);
+      case Edge::Row: return AboveOnRow((stepZ_ > 0) == leaving ? r + 1 : r, c, t);
+      case Edge::Inside: break;
     }
     return AboveInCell(c, r, t);
   }
@@ -220,7 +221,7 @@ class TileWalk {
   // Along the cell the surface under the segment is linear on each side of
   // the diagonal, so the segment's height above it at the entry, at the
   // diagonal and at the exit decides the first contact.
-  bool TestCell(int c, int r, double tIn, Entry in, double tOut, Entry out, double t1, double& tHit) const {
+  bool TestCell(int c, int r, double tIn, Edge in, double tOut, Edge out, double t1, double& tHit) const {
     double ta = tIn;
     double da = Above(in, false, c, r, tIn);
     if (std::fabs(da) <= kTouch) {
@@ -230,7 +231,7 @@ class TileWalk {
     double tb = tOut;
     if (tOut > t1) {
       tb = t1;
-      out = Entry::Point;
+      out = Edge::Inside;
     }
     const double across = dx_ - dz_;
     if (across != 0) {

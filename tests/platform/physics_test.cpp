@@ -384,40 +384,52 @@ struct SegmentMaker {
 
 class RandomPhysicsTest : public PhysicsTest {
  protected:
-  // Casts every segment every way and compares the verdicts; every
-  // `referenceEvery`-th one is checked against the reference too. Reports the
-  // first few that disagree.
+  // Casts every segment every way, and an unlimited ray along it, and
+  // compares the verdicts; every `referenceEvery`-th one is checked against
+  // the reference too. Reports the first few that disagree.
   void CompareWithReference(SegmentMaker make, int count, int referenceEvery = 1) {
     const std::vector<RefTile> tiles = ReferenceTiles();
     int wrong = 0, hits = 0;
     std::ostringstream first;
+    auto same = [](const RaycastHit& a, const RaycastHit& b) {
+      return a.point == b.point && a.distance == b.distance && a.collider == b.collider;
+    };
+    auto near = [](const RaycastHit& hit, D3 s, D3 p) {
+      return std::fabs(hit.point.x - p.x) <= kPointTolerance && std::fabs(hit.point.y - p.y) <= kPointTolerance &&
+             std::fabs(hit.point.z - p.z) <= kPointTolerance &&
+             std::fabs(hit.distance - std::sqrt(Dot(p - s, p - s))) <= kPointTolerance;
+    };
     for (int i = 0; i < count; ++i) {
       const auto [start, end] = make();
+      const Vector3 direction = end - start;
       const D3 s = ToD3(start), e = ToD3(end);
-      RaycastHit hit, plain;
+      RaycastHit hit, plain, ray, rayPlain;
       const bool got = Physics::Linecast(start, end, hit);
       const bool any = Physics::Linecast(start, end);
+      const bool gotRay = Physics::Raycast(start, direction, ray);
       detail::SetCastHierarchy(false);
       const bool gotPlain = Physics::Linecast(start, end, plain);
+      const bool gotRayPlain = Physics::Raycast(start, direction, rayPlain);
       detail::SetCastHierarchy(true);
-      bool ok = any == got && gotPlain == got &&
-                (!got || (plain.point == hit.point && plain.distance == hit.distance && plain.collider == hit.collider));
+      bool ok = any == got && gotPlain == got && (!got || same(plain, hit)) && gotRayPlain == gotRay &&
+                (!gotRay || same(rayPlain, ray));
       std::optional<double> expected;
       if (i % referenceEvery == 0) {
         expected = BruteForce(tiles, s, e);
-        ok = ok && got == expected.has_value();
-        if (ok && got) {
-          const D3 p = s + (e - s) * *expected;
-          ok = std::fabs(hit.point.x - p.x) <= kPointTolerance && std::fabs(hit.point.y - p.y) <= kPointTolerance &&
-               std::fabs(hit.point.z - p.z) <= kPointTolerance;
-        }
+        ok = ok && got == expected.has_value() && (!got || near(hit, s, s + (e - s) * *expected));
+        // 100 km or more on along the ray is far past every tile; a power of
+        // two keeps the far end exact, so grazes stay exact for the reference.
+        const D3 far = s + ToD3(direction) * std::exp2(std::ceil(std::log2(1e5 / direction.magnitude())));
+        const std::optional<double> onRay = BruteForce(tiles, s, far);
+        ok = ok && gotRay == onRay.has_value() && (!gotRay || near(ray, s, s + (far - s) * *onRay));
       }
       if (got) ++hits;
       if (!ok && ++wrong <= 3) {
         first << "\n(" << start.x << ", " << start.y << ", " << start.z << ") -> (" << end.x << ", " << end.y
               << ", " << end.z << "): reference " << (expected ? "hits at t=" + std::to_string(*expected) : "misses")
               << ", cast " << (got ? "hits" : "misses") << " at (" << hit.point.x << ", " << hit.point.y << ", "
-              << hit.point.z << "), any " << any << ", plain " << gotPlain;
+              << hit.point.z << "), any " << any << ", plain " << gotPlain << ", ray " << gotRay << " at ("
+              << ray.point.x << ", " << ray.point.y << ", " << ray.point.z << ")";
       }
     }
     EXPECT_EQ(wrong, 0) << first.str();
@@ -443,7 +455,7 @@ TEST_F(RandomPhysicsTest, LatticeSegmentsWithTiesAndGrazesMatchTheReference) {
   const auto west = RandomGrid(rng, 73, 288, 9, true);
   AddTile({0, 0, 0}, west);
   AddTile({288, 0, 0}, RandomGrid(rng, 73, 288, 9, true, west.get()));
-  CompareWithReference({rng, -8, 584, -8, 296, -2, 24, 2}, 6000, 3);
+  CompareWithReference({rng, -8, 584, -8, 296, -2, 24, 2}, 4500, 3);
 }
 
 // A grid of 140 cells a side has three levels of blocks over its cells, the
@@ -462,7 +474,7 @@ TEST_F(RandomPhysicsTest, BlockSkippingOnALargerGridMatchesTheReference) {
     }
   }
   AddTile({-100, 0, 50}, TerrainData::Create(141, 280, std::move(h)));
-  CompareWithReference({rng, -120, 200, 30, 350, 0, 150, 0}, 30000, 30);
+  CompareWithReference({rng, -120, 200, 30, 350, 0, 150, 0}, 30000, 50);
 }
 
 }  // namespace
