@@ -12,10 +12,11 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/text.h"
 #include "view/geo/Map.h"
 
 #ifndef OROLUME_WORLD_DIR
-#define OROLUME_WORLD_DIR "world"
+#error "OROLUME_WORLD_DIR names the folder the build generates the default world into"
 #endif
 
 namespace orolume::scenes {
@@ -124,9 +125,9 @@ std::optional<std::string> ReadTile(const std::string& path, TileHeights& out) {
     return where + "resolution " + std::to_string(resolution) + " is outside " + std::to_string(kMinResolution) +
            ".." + std::to_string(kMaxResolution);
   }
-  if (!(size > 0) || !std::isfinite(size)) return where + "size " + std::to_string(size) + " is not positive";
+  if (!(size > 0) || !std::isfinite(size)) return where + "size " + platform::FloatText(size) + " is not a positive number";
   if (!(heightScale > 0) || !std::isfinite(heightScale)) {
-    return where + "height scale " + std::to_string(heightScale) + " is not positive";
+    return where + "height scale " + platform::FloatText(heightScale) + " is not a positive number";
   }
   const std::size_t count = static_cast<std::size_t>(resolution) * static_cast<std::size_t>(resolution);
   const std::size_t expected = kHeaderBytes + count * 2 + kChecksumBytes;
@@ -175,7 +176,7 @@ std::optional<std::string> ReadCatalogue(const std::string& path, std::vector<Pe
       rest.remove_prefix(comma + 1);
     }
     if (fields.size() != 7) {
-      return where + std::to_string(fields.size()) + " fields, expected 7 (" + std::string(kHeader) + ")";
+      return where + "expected 7 fields (" + std::string(kHeader) + "), found " + std::to_string(fields.size());
     }
 
     Peak::PeakData p;

@@ -118,10 +118,11 @@ TEST(ReadTile, RefusesEachKindOfBadFileAndKeepsTheOldResult) {
       {"other tile", with([](TileFields& f) { f.tile = 8; }), "tile_7.bin", "holds tile 8, not 7"},
       {"resolution 1", with([](TileFields& f) { f.resolution = 1; f.units = {0}; }), "tile_7.bin", "resolution 1 is outside 2..8193"},
       {"resolution 8194", with([](TileFields& f) { f.resolution = 8194; }), "tile_7.bin", "resolution 8194 is outside"},
-      {"size 0", with([](TileFields& f) { f.size = 0; }), "tile_7.bin", "size"},
-      {"size negative", with([](TileFields& f) { f.size = -160; }), "tile_7.bin", "size"},
-      {"size NaN", with([](TileFields& f) { f.size = std::nanf(""); }), "tile_7.bin", "size"},
-      {"height scale 0", with([](TileFields& f) { f.heightScale = 0; }), "tile_7.bin", "height scale"},
+      {"size 0", with([](TileFields& f) { f.size = 0; }), "tile_7.bin", "size 0 is not a positive number"},
+      {"size negative", with([](TileFields& f) { f.size = -160; }), "tile_7.bin", "size -160 is not"},
+      {"size NaN", with([](TileFields& f) { f.size = std::nanf(""); }), "tile_7.bin", "size NaN is not"},
+      {"size infinite", with([](TileFields& f) { f.size = INFINITY; }), "tile_7.bin", "size Infinity is not"},
+      {"height scale 0", with([](TileFields& f) { f.heightScale = 0; }), "tile_7.bin", "height scale 0 is not"},
       {"short header", good.substr(0, 20), "tile_7.bin", "truncated"},
       {"short heights", good.substr(0, good.size() - 9), "tile_7.bin", "truncated"},
       {"no checksum", good.substr(0, good.size() - 8), "tile_7.bin", "truncated"},
@@ -234,9 +235,9 @@ TEST(ReadCatalogue, RefusesAMalformedOrContractBreakingLineAndReturnsNothing) {
   const std::string latText = platform::DoubleText(eight.lat);
   const std::string lonText = platform::DoubleText(eight.lon);
   const Case cases[] = {
-      {"six fields", name + "," + latText + "," + lonText + ",3000,0,0", "6 fields, expected 7"},
-      {"eight fields", Line(name, eight, 3000, 0, 0, 8) + ",1", "8 fields, expected 7"},
-      {"blank line", "", "1 fields, expected 7"},
+      {"six fields", name + "," + latText + "," + lonText + ",3000,0,0", "expected 7 fields (name,lat,lon,ele,hundred,smallHundred,group), found 6"},
+      {"eight fields", Line(name, eight, 3000, 0, 0, 8) + ",1", "found 8"},
+      {"blank line", "", "found 1"},
       {"empty name", Line("", eight, 3000, 0, 0, 8), "empty name"},
       {"lat text", name + ",north," + lonText + ",3000,0,0,8", "lat 'north' is not a number"},
       {"lat tail", name + "," + latText + "x," + lonText + ",3000,0,0,8", "is not a number"},

@@ -24,10 +24,14 @@ namespace {
 // The app's default custom position; a summit stands on it.
 constexpr double kHomeLat = 23.47009;
 constexpr double kHomeLon = 120.95732;
-constexpr double kHomeInner = 1500;
+constexpr float kHomeLowest = 2100;
+constexpr float kHomeHighest = 2900;
+constexpr int kHomeSearch = 60;  // vertices around it to look for a summit
+constexpr int kHomeDisc = 6;     // vertices; the summit tops this disc
+constexpr double kHomeInner = 600;
 constexpr double kHomeOuter = 3000;
-constexpr double kHomeLowest = 2000;
-constexpr double kHomeHighest = 2950;
+constexpr double kHomeRise = 800;
+constexpr double kHomeRiseRadius = 2000;
 // Catalogue entries are kept this far outside a reshaped summit, where the
 // terrain is as generated.
 constexpr double kClearance = 300;
@@ -46,9 +50,9 @@ struct Special {
 // Ids the app treats specially: 52's rounded top hides its own summit point
 // from close by; 54 and 1634 are wide enough to stand on away from the point.
 constexpr Special kSpecials[] = {
-    {52, Top::kRounded, 600, 1200, "rounded top"},
-    {54, Top::kFlat, 600, 1200, "flat top, 280 m"},
-    {1634, Top::kWideFlat, 650, 1300, "flat top, 300 m"},
+    {52, Top::kRounded, 400, 900, "rounded top"},
+    {54, Top::kFlat, 450, 950, "flat top, 280 m"},
+    {1634, Top::kWideFlat, 450, 950, "flat top, 300 m"},
 };
 
 struct Entry {
@@ -143,31 +147,60 @@ std::optional<std::string> WriteTile(const Grid& grid, int tile, const std::stri
   return WriteFile(path, bytes);
 }
 
+// The ground around vertex (hi, hj), moved so that the nearest summit of
+// the risen terrain stands on it.
+std::optional<Home> HomeGround(int hi, int hj) {
+  Home home{hi, hj, kHomeRise, kHomeRiseRadius, 0, 0, kHomeInner, kHomeOuter};
+  constexpr int kSide = 2 * kHomeSearch + 1;
+  std::vector<std::uint16_t> around(kSide * kSide);
+  auto at = [&](int i, int j) -> std::uint16_t& { return around[static_cast<std::size_t>(j * kSide + i)]; };
+  for (int j = 0; j < kSide; ++j) {
+    for (int i = 0; i < kSide; ++i) at(i, j) = Quantize(home.Height(VertexX(hi - kHomeSearch + i), VertexZ(hj - kHomeSearch + j)));
+  }
+  std::optional<Home> best;
+  double bestDistance = 0;
+  for (int j = kHomeDisc; j < kSide - kHomeDisc; ++j) {
+    for (int i = kHomeDisc; i < kSide - kHomeDisc; ++i) {
+      const float h = static_cast<float>(at(i, j)) * kHeightScale;
+      if (h < kHomeLowest || h > kHomeHighest) continue;
+      bool tops = true;
+      for (int dj = -kHomeDisc; dj <= kHomeDisc && tops; ++dj) {
+        for (int di = -kHomeDisc; di <= kHomeDisc && tops; ++di) {
+          if ((di || dj) && di * di + dj * dj <= kHomeDisc * kHomeDisc && at(i + di, j + dj) >= at(i, j)) tops = false;
+        }
+      }
+      const double d = Metres(i - kHomeSearch, j - kHomeSearch);
+      if (!tops || (best && d >= bestDistance)) continue;
+      best = home;
+      best->di = kHomeSearch - i;
+      best->dj = kHomeSearch - j;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
 int Run(const std::string& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return Fail(folder + ": " + error.message());
 
-  Grid grid;
-  GenerateTerrain(grid, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-
   Map map;
   const platform::Vector3 home = map.GetLocationValue(kHomeLon, kHomeLat, false);
   const int hi = static_cast<int>(std::lround((home.x - kWest) / kSpacing));
   const int hj = static_cast<int>(std::lround((home.z - kSouth) / kSpacing));
-  const int homeReach = static_cast<int>(kHomeInner / kSpacing);
-  double around = 0;
-  for (int dj = -homeReach; dj <= homeReach; ++dj) {
-    for (int di = -homeReach; di <= homeReach; ++di) {
-      if (Metres(di, dj) <= kHomeInner) around = std::max<double>(around, grid.height(hi + di, hj + dj));
-    }
-  }
-  StampSummit(grid, hi, hj, std::clamp(around + 60, kHomeLowest, kHomeHighest), Top::kPointed, kHomeInner,
-              kHomeOuter);
+  const std::optional<Home> ground = HomeGround(hi, hj);
+  if (!ground) return Fail("no summit of " + platform::FloatText(kHomeLowest) + " to " + platform::FloatText(kHomeHighest) +
+                          " m near the default position");
+  Grid grid;
+  GenerateTerrain(grid, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())), *ground);
+  std::printf("world: the summit %s m from the default position moved onto it\n",
+              platform::FloatText(static_cast<float>(Metres(ground->di, ground->dj))).c_str());
+  if (!TopsDisc(grid, hi, hj, kHomeDisc)) return Fail("the summit did not move onto the default position");
 
   std::vector<Summit> summits = PickSummits(grid);
   auto near = [](const Summit& s, int gi, int gj, double metres) { return Metres(s.gi - gi, s.gj - gj) < metres; };
-  std::erase_if(summits, [&](const Summit& s) { return near(s, hi, hj, kHomeOuter + kClearance); });
+  std::erase_if(summits, [&](const Summit& s) { return near(s, hi, hj, kHomeInner); });
 
   std::vector<Summit> sites;
   for (const Special& special : kSpecials) {
@@ -211,8 +244,9 @@ int Run(const std::string& folder) {
   homePeak.ele = static_cast<float>(grid.Surface(home.x, home.z));
   homePeak.summit = {hi, hj, homePeak.ele, false};
   homePeak.group = map.GetTerrain(map.CellColumn(home.x), map.CellRow(home.z));
-  const auto homeAt = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.ele < homePeak.ele; });
-  entries.insert(homeAt, homePeak);
+  if (homePeak.ele < 2000 || homePeak.ele > 3000) return Fail("the default position's summit is not 2,000 to 3,000 m");
+  entries.insert(std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.ele < homePeak.ele; }),
+                 homePeak);
 
   for (std::size_t k = 0; k < sites.size(); ++k) {
     std::optional<Entry> e = Place(map, sites[k]);

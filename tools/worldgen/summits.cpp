@@ -131,14 +131,15 @@ std::vector<Summit> PickSummits(const Grid& grid) {
     picked.push_back(s);
   }
   const std::size_t mountains = picked.size();
-  int hills = 0;
+  // Hills of every height, not only those just below the mountains.
+  std::vector<Summit> hills;
   for (const Summit& s : candidates) {
-    if (hills == kHillPeaks) break;
     if (s.ele < kHillLow || s.ele >= kHillHigh || taken.AnyWithin(s, kHillSpacing)) continue;
     taken.Add(s);
-    picked.push_back(s);
-    ++hills;
+    hills.push_back(s);
   }
+  const std::size_t hillCount = std::min<std::size_t>(hills.size(), kHillPeaks);
+  for (std::size_t k = 0; k < hillCount; ++k) picked.push_back(hills[k * hills.size() / hillCount]);
 
   // Lesser tops next to the high summits: local maxima a few hundred metres
   // away with a real dip between.
@@ -169,8 +170,8 @@ std::vector<Summit> PickSummits(const Grid& grid) {
     }
   }
   std::sort(picked.begin(), picked.end(), Higher);
-  std::printf("world: %zu summits (%zu mountains, %d hills, %d lesser tops) from %zu candidates\n", picked.size(),
-              mountains, hills, subPeaks, candidates.size());
+  std::printf("world: %zu summits (%zu mountains, %zu hills, %d lesser tops) from %zu candidates\n", picked.size(),
+              mountains, hillCount, subPeaks, candidates.size());
   return picked;
 }
 

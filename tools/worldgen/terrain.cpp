@@ -102,7 +102,7 @@ double Ridged(double x, double y, int octaves, std::uint32_t seed) {
     double s = 1 - std::fabs(Noise(x, y, seed + static_cast<std::uint32_t>(o) * 131u));
     s = std::max(s, 0.0);
     s *= s * weight;
-    weight = std::clamp(s * 1.6, 0.0, 1.0);
+    weight = std::clamp(s * 1.6, 0.35, 1.0);
     sum += amplitude * s;
     total += amplitude;
     amplitude *= 0.5;
@@ -127,7 +127,7 @@ constexpr double kCapStart = 3600;
 
 }  // namespace
 
-double TerrainHeight(double x, double z) {
+double TerrainHeight(double x, double z, double lift) {
   const double along = z / kHalfLength;
   const double taper = 1 - along * along;
   if (taper <= 0) return 0;
@@ -155,6 +155,7 @@ double TerrainHeight(double x, double z) {
     const double rough = Fractal(wx / 7000, wz / 7000, 5, kSeed + 19);
     h += mountain * (1000 + 3400 * relief * relief * std::sqrt(relief) + 320 * rough);
   }
+  h += lift;
   h *= Smooth(0.0, 0.025, inland);  // beaches
   if (h > kCapStart) h = kCapStart + (kPeakCeiling - kCapStart) * (1 - std::exp(-(h - kCapStart) / (kPeakCeiling - kCapStart)));
   return std::max(h, 0.0);
@@ -162,7 +163,9 @@ double TerrainHeight(double x, double z) {
 
 namespace {
 
-// Height below the top of a stamped summit at distance r.
+// Height below the top of a stamped summit at distance r. A hyperbola is a
+// parabola of curvature depth / scale² at the top and a steady slope of
+// depth / scale further out.
 double Drop(Top shape, double r) {
   auto hyperbola = [](double r, double depth, double scale) {
     return depth * (std::sqrt(1 + (r / scale) * (r / scale)) - 1);
@@ -174,8 +177,6 @@ double Drop(Top shape, double r) {
     return kRim + 2 * kRim / radius * t + hyperbola(t, 75, 150);
   };
   switch (shape) {
-    case Top::kPointed:
-      return hyperbola(r, 1000, 2236);
     case Top::kRounded:
       return hyperbola(r, 204, 292);
     case Top::kFlat:
@@ -223,26 +224,31 @@ void Grid::Restore(const Window& w) {
   }
 }
 
-void GenerateTerrain(Grid& grid, int threads, const Shift& shift) {
+double Home::Height(double x, double z) const {
+  const double r = std::hypot(x - VertexX(gi), z - VertexZ(gj));
+  return TerrainHeight(x, z, r < 4 * radius ? rise * std::exp(-(r / radius) * (r / radius)) : 0.0);
+}
+
+void GenerateTerrain(Grid& grid, int threads, const Home& home) {
   threads = std::max(threads, 1);
   for (int k = 0; k < kTileCount; ++k) {
     const int tile = kRealTiles[k];
     const int column = (tile - 1) % kColumns;
     const int row = (tile - 1) / kColumns;
-    auto work = [&grid, &shift, column, row, threads](int part) {
+    auto work = [&grid, &home, column, row, threads](int part) {
       for (int j = part; j < kResolution; j += threads) {
         const int gj = row * kCells + j;
         for (int i = 0; i < kResolution; ++i) {
           const int gi = column * kCells + i;
           double x = VertexX(gi);
           double z = VertexZ(gj);
-          const double r = std::hypot(gi - shift.gi, gj - shift.gj) * kSpacing;
-          if (r < shift.outer) {
-            const double w = r <= shift.inner ? 1.0 : Smooth(shift.outer, shift.inner, r);
-            x -= w * shift.di * kSpacing;
-            z -= w * shift.dj * kSpacing;
+          const double r = std::hypot(gi - home.gi, gj - home.gj) * kSpacing;
+          if (r < home.outer) {
+            const double w = r <= home.inner ? 1.0 : Smooth(home.outer, home.inner, r);
+            x -= w * home.di * kSpacing;
+            z -= w * home.dj * kSpacing;
           }
-          grid.at(gi, gj) = Quantize(TerrainHeight(x, z));
+          grid.at(gi, gj) = Quantize(home.Height(x, z));
         }
       }
     };

@@ -50,23 +50,34 @@ struct Grid {
 
 std::uint16_t Quantize(double metres);
 
-// The generated terrain at a scene point, in metres.
-double TerrainHeight(double x, double z);
+// The generated terrain at a scene point, in metres, with `lift` metres
+// added on land.
+double TerrainHeight(double x, double z, double lift = 0);
 
-// Moves the terrain around vertex (gi, gj) by (di, dj) vertices: unchanged
-// within `inner` metres, fading to no move at `outer`. That brings a summit
-// found nearby onto a chosen point while keeping its natural shape.
-struct Shift {
-  int gi = 0, gj = 0, di = 0, dj = 0;
+// The ground around the default position: a broad rise, so that summits of
+// a modest mountain stand there, then a move of the terrain by (di, dj)
+// vertices, unchanged within `inner` metres of vertex (gi, gj) and fading
+// out at `outer`. The move brings the nearest such summit onto the vertex
+// without changing its shape.
+struct Home {
+  int gi = 0, gj = 0;
+  double rise = 0, radius = 1;
+  int di = 0, dj = 0;
   double inner = 0, outer = 0;
+
+  // The risen terrain before the move.
+  double Height(double x, double z) const;
 };
 
 // Fills the cells of the real tiles, one tile after another.
-void GenerateTerrain(Grid& grid, int threads, const Shift& shift);
+void GenerateTerrain(Grid& grid, int threads, const Home& home);
 
+// Summit shapes: a dome curved enough that from 150 to 200 m off its own
+// top hides the summit point by a few metres; and plateaus that stay within
+// 3 m of the top out to 280 and 300 m.
+enum class Top { kRounded, kFlat, kWideFlat };
 // Reshapes the top of a summit centred on vertex (gi, gj) to height `top`:
 // inside `inner` the shape alone, blended into the terrain out to `outer`.
-enum class Top { kRounded, kFlat, kWideFlat };
 void StampSummit(Grid& grid, int gi, int gj, double top, Top shape, double inner, double outer);
 
 struct Summit {
