@@ -269,6 +269,7 @@ Coroutine Engine::StartRoutine(Component& owner, Routine routine) {
   }
   auto state = std::make_shared<RoutineState>();
   state->handle = handle;
+  state->self = state;
   state->owner = &owner;
   handle.promise().state = state.get();
   routines_.push_back(state);
@@ -320,12 +321,7 @@ void Engine::WaitNextFrame(RoutineState& state) {
 void Engine::WaitEndOfFrame(RoutineState& state) {
   state.wait = WaitKind::EndOfFrame;
   state.waitFrame = frameCount_;
-  for (auto& s : routines_) {
-    if (s.get() == &state) {
-      endOfFrame_.push_back(s);
-      break;
-    }
-  }
+  if (auto s = state.self.lock()) endOfFrame_.push_back(std::move(s));
 }
 
 void Engine::RunRoutines() {

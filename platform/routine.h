@@ -64,6 +64,7 @@ enum class WaitKind { None, Seconds, NextFrame, EndOfFrame };
 
 struct RoutineState {
   std::coroutine_handle<Routine::promise_type> handle;
+  std::weak_ptr<RoutineState> self;
   const Component* owner = nullptr;
   WaitKind wait = WaitKind::None;
   std::int64_t waitStartNanos = 0;

@@ -18,7 +18,37 @@ void Device::At(double seconds, std::function<void(Device&)> event) {
   });
 }
 
+void Device::Tap(double seconds, int fingerId, Vector2 position, double holdSeconds) {
+  At(seconds, [=](Device& d) { d.TouchDown(fingerId, position); });
+  At(seconds + holdSeconds, [=](Device& d) { d.TouchUp(fingerId, position); });
+}
+
+void Device::Drag(double seconds, int fingerId, Vector2 from, Vector2 to, double durationSeconds, int steps) {
+  steps = std::max(1, steps);
+  At(seconds, [=](Device& d) { d.TouchDown(fingerId, from); });
+  const double end = seconds + durationSeconds;
+  for (int i = 1; i <= steps; ++i) {
+    // The last step lands on `to` at `end` exactly, whatever the rounding on
+    // the way, so the release follows it rather than overtaking it.
+    const bool last = i == steps;
+    const Vector2 position = last ? to : from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps));
+    const double at = last ? end : seconds + durationSeconds * i / steps;
+    At(at, [=](Device& d) { d.TouchMove(fingerId, position); });
+  }
+  At(end, [=](Device& d) { d.TouchUp(fingerId, to); });
+}
+
+void Device::BackKey(double seconds) {
+  At(seconds, [](Device& d) { d.PressBack(); });
+}
+
+void Device::LoseFocusFor(double seconds, double awaySeconds) {
+  At(seconds, [](Device& d) { d.app.hasFocus = false; });
+  At(seconds + awaySeconds, [](Device& d) { d.app.hasFocus = true; });
+}
+
 void Device::RunDueEvents(double seconds) {
+  location.now_ = seconds;
   // An event may schedule more; those due now run in this frame too.
   while (!timeline_.empty() && timeline_.front().seconds <= seconds + 1e-9) {
     Timed next = std::move(timeline_.front());
@@ -45,6 +75,54 @@ std::vector<std::string> Device::Lines(LogLevel level) const {
     if (e.level == level) lines.push_back(e.text);
   }
   return lines;
+}
+
+// ---- location ------------------------------------------------------------
+
+void LocationState::SetFix(float latitude, float longitude, float altitude, float horizontalAccuracy,
+                           float verticalAccuracy) {
+  fix_ = {latitude, longitude, altitude, horizontalAccuracy, verticalAccuracy, 0};
+  fixAt_ = now_;
+}
+
+void LocationState::Start(float desiredAccuracyInMeters, float updateDistanceInMeters) {
+  ++startCount;
+  desiredAccuracy = desiredAccuracyInMeters;
+  updateDistance = updateDistanceInMeters;
+  stopped = false;
+  const LocationServiceStatus current = status();
+  if (current == LocationServiceStatus::Initializing || current == LocationServiceStatus::Running) return;
+  started_ = true;
+  refused_ = !enabledByUser;
+  startedAt_ = now_;
+  run_ = sequence_;
+}
+
+void LocationState::Stop() {
+  started_ = false;
+  stopped = true;
+}
+
+LocationState::PhaseNow LocationState::Phase() const {
+  if (!started_) return {LocationServiceStatus::Stopped, 0};
+  if (refused_) return {LocationServiceStatus::Failed, startedAt_};
+  double since = startedAt_;
+  for (std::size_t i = 0; i < run_.size(); ++i) {
+    const LocationStep& step = run_[i];
+    const bool lasts = step.seconds <= 0 || i + 1 == run_.size();
+    // The same slack as scenario events, so a step ends in the frame that reaches it.
+    if (lasts || now_ + 1e-9 < since + step.seconds) return {step.status, since};
+    since += step.seconds;
+  }
+  return {LocationServiceStatus::Stopped, 0};
+}
+
+LocationInfo LocationState::Reading() const {
+  const PhaseNow phase = Phase();
+  if (phase.status != LocationServiceStatus::Running) return {};
+  LocationInfo info = fix_;
+  info.timestamp = std::max(fixAt_, phase.since);
+  return info;
 }
 
 }  // namespace orolume::platform::device

@@ -4,8 +4,10 @@
 // set, and it records what the app asked of it.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/location.h"
 #include "platform/log.h"
 #include "platform/math.h"
 #include "platform/rect.h"
@@ -30,6 +32,62 @@ struct GyroState {
   bool enabled = false;
   // Held upright in portrait: the screen normal lies level.
   Quaternion attitude = Quaternion::Euler(90, 0, 0);
+};
+
+// One step of what a location start goes through: `status` for `seconds`.
+// A step of 0 seconds, or the last step, lasts for good.
+struct LocationStep {
+  LocationServiceStatus status;
+  double seconds;
+};
+
+class LocationState {
+ public:
+  bool enabledByUser = true;
+
+  // What the app asked.
+  int startCount = 0;
+  float desiredAccuracy = 0;  // metres, of the latest Start
+  float updateDistance = 0;   // metres, of the latest Start
+  bool stopped = false;       // Stop came after the latest Start
+
+  // The steps that the next start plays, timed on game time from the Start.
+  // Until set: initializing for 1 s, then running. No steps: a start never
+  // leaves Stopped.
+  void StartSequence(std::vector<LocationStep> steps) { sequence_ = std::move(steps); }
+  // The current fix; the app sees it while the service runs.
+  void SetFix(float latitude, float longitude, float altitude, float horizontalAccuracy, float verticalAccuracy);
+
+  // Engine side.
+  void Start(float desiredAccuracyInMeters, float updateDistanceInMeters);
+  void Stop();
+  LocationServiceStatus status() const { return Phase().status; }
+  // The fix while running, stamped with the game time it was taken (set, or
+  // first seen by the running service, whichever is later); zeros otherwise.
+  LocationInfo Reading() const;
+
+ private:
+  friend class Device;
+  struct PhaseNow {
+    LocationServiceStatus status;
+    double since;  // game time this status began
+  };
+  PhaseNow Phase() const;
+
+  double now_ = 0;  // game time of the current frame, kept by the device
+  std::vector<LocationStep> sequence_{{LocationServiceStatus::Initializing, 1.0}, {LocationServiceStatus::Running, 0}};
+  std::vector<LocationStep> run_;  // the steps of the current start
+  bool started_ = false;
+  bool refused_ = false;  // started while the user had location turned off
+  double startedAt_ = 0;
+  LocationInfo fix_;
+  double fixAt_ = 0;
+};
+
+struct CompassState {
+  bool enabled = false;                  // as last set by the app
+  Vector3 rawVector = Vector3::zero();   // microtesla, device axes
+  float magneticHeading = 0;             // degrees clockwise from magnetic north
 };
 
 struct AppState {
@@ -60,6 +118,8 @@ class Device {
   ScreenState screen;
   ArState ar;
   GyroState gyro;
+  CompassState compass;
+  LocationState location;
   AppState app;
 
   // Host timing: the length of one frame, and the frames an additive scene
@@ -82,6 +142,16 @@ class Device {
   // A scenario event: runs at the start of the first frame whose game time
   // has reached `seconds`. Events due at the same time run in the order given.
   void At(double seconds, std::function<void(Device&)> event);
+
+  // Scripted input and focus, as timed events.
+  void Tap(double seconds, int fingerId, Vector2 position, double holdSeconds = 0.05);
+  // Down at `seconds`, `steps` evenly timed moves that reach `to` at the end,
+  // and the release there at the same moment.
+  void Drag(double seconds, int fingerId, Vector2 from, Vector2 to, double durationSeconds, int steps);
+  void BackKey(double seconds);
+  // The app goes to the background at `seconds` and returns `awaySeconds`
+  // later. Frames keep running meanwhile, so the wall clock covers the absence.
+  void LoseFocusFor(double seconds, double awaySeconds);
 
   // What the app asked of the device.
   std::vector<LogEntry> log;

@@ -1,0 +1,142 @@
+#include "platform/device/Device.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/time.h"
+
+namespace orolume::platform {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+// A frame in which the touch did something other than hold still.
+struct Seen {
+  std::int64_t frame;
+  TouchPhase phase;
+  Vector2 position;
+  Vector2 delta;
+  bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& s, std::ostream* os) {
+  static const char* const kPhases[] = {"Began", "Moved", "Stationary", "Ended"};
+  *os << "frame " << s.frame << " " << kPhases[static_cast<int>(s.phase)] << " at (" << s.position.x << ", "
+      << s.position.y << ") by (" << s.delta.x << ", " << s.delta.y << ")";
+}
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  // Runs `frames` frames and lists what the given finger did in each.
+  std::vector<Seen> Watch(int fingerId, int frames) {
+    std::vector<Seen> seen;
+    for (int i = 0; i < frames; ++i) {
+      engine.Frame();
+      for (int t = 0; t < Input::touchCount(); ++t) {
+        const Touch touch = Input::GetTouch(t);
+        if (touch.fingerId != fingerId || touch.phase == TouchPhase::Stationary) continue;
+        seen.push_back({Time::frameCount(), touch.phase, touch.position, touch.deltaPosition});
+      }
+    }
+    return seen;
+  }
+
+  device::Device device;
+  Engine engine{device};
+};
+
+// ---- scripted input -----------------------------------------------------
+
+struct DragCase {
+  std::string name;
+  double at, duration;
+  int steps;
+  Vector2 from, to;
+  std::vector<Seen> expected;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
+
+class DragTest : public DeviceTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(DragTest, BeginsMovesAndEndsInTheFramesTheScriptReaches) {
+  const DragCase& c = GetParam();
+  device.Drag(c.at, 2, c.from, c.to, c.duration, c.steps);
+  EXPECT_THAT(Watch(2, 90), ElementsAreArray(c.expected));
+  EXPECT_EQ(Input::touchCount(), 0) << "the finger is gone after its release";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, DragTest,
+    ::testing::Values(
+        // Moves every third frame; the last move and the release share a frame.
+        DragCase{"SlowerThanTheFrames", 0.5, 0.2, 4, {100, 100}, {300, 500},
+                 {{30, TouchPhase::Began, {100, 100}, {0, 0}},
+                  {33, TouchPhase::Moved, {150, 200}, {50, 100}},
+                  {36, TouchPhase::Moved, {200, 300}, {50, 100}},
+                  {39, TouchPhase::Moved, {250, 400}, {50, 100}},
+                  {42, TouchPhase::Ended, {300, 500}, {50, 100}}}},
+        // Two moves fall in each frame: a frame reports where the finger got to.
+        DragCase{"FasterThanTheFrames", 1.0, 0.05, 6, {0, 0}, {60, 0},
+                 {{60, TouchPhase::Began, {0, 0}, {0, 0}},
+                  {61, TouchPhase::Moved, {20, 0}, {20, 0}},
+                  {62, TouchPhase::Moved, {40, 0}, {20, 0}},
+                  {63, TouchPhase::Ended, {60, 0}, {20, 0}}}},
+        // The first move is due in the frame of the touch-down; it waits one
+        // frame rather than hide the Began.
+        DragCase{"FirstMoveInTheDownFrame", 0.5, 0.005, 1, {10, 10}, {20, 10},
+                 {{30, TouchPhase::Began, {10, 10}, {0, 0}},
+                  {31, TouchPhase::Ended, {20, 10}, {10, 0}}}}),
+    [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.name; });
+
+TEST_F(DeviceTest, TapPressesAndReleasesInPlace) {
+  device.Tap(1.0, 4, {10, 20});
+  device.Tap(2.0, 4, {30, 40}, 0);
+  EXPECT_THAT(Watch(4, 150), ElementsAre(Seen{60, TouchPhase::Began, {10, 20}, {0, 0}},
+                                         Seen{63, TouchPhase::Ended, {10, 20}, {0, 0}},
+                                         Seen{120, TouchPhase::Began, {30, 40}, {0, 0}},
+                                         Seen{121, TouchPhase::Ended, {30, 40}, {0, 0}}));
+}
+
+TEST_F(DeviceTest, BackKeyIsUpInTheFrameItIsDue) {
+  device.BackKey(0.5);
+  std::vector<std::int64_t> frames;
+  for (int i = 0; i < 60; ++i) {
+    engine.Frame();
+    if (Input::BackKeyUp()) frames.push_back(Time::frameCount());
+  }
+  EXPECT_THAT(frames, ElementsAre(30));
+}
+
+// ---- focus --------------------------------------------------------------
+
+class FocusProbe : public Component {
+ public:
+  void OnApplicationFocus(bool focus) override { calls.push_back({Time::frameCount(), focus}); }
+  std::vector<std::pair<std::int64_t, bool>> calls;
+};
+
+TEST_F(DeviceTest, AnAbsenceReachesComponentsAsFocusLossAndReturn) {
+  FocusProbe* probe = GameObject::Create("A")->AddComponent<FocusProbe>();
+  device.LoseFocusFor(1.0, 2.0);
+  engine.Advance(2.0);
+  EXPECT_FALSE(device.app.hasFocus);
+  const double wallBefore = WallClock::LocalMillis();
+  engine.Advance(2.0);
+  EXPECT_TRUE(device.app.hasFocus);
+  EXPECT_NEAR(WallClock::LocalMillis() - wallBefore, 2000.0, 1.0) << "the wall clock ran through the absence";
+  EXPECT_THAT(probe->calls, ElementsAre(std::pair<std::int64_t, bool>{60, false},
+                                        std::pair<std::int64_t, bool>{180, true}));
+}
+
+}  // namespace
+}  // namespace orolume::platform
