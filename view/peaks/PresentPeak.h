@@ -9,6 +9,8 @@ namespace orolume {
 class PresentPeak : public platform::Component {
  public:
   static int id;  // −2 until the first report, so that a first −1 counts
+  static float landscapeHeight;  // pixels; 0 until the bar is laid out
+  static float portraitHeight;
 
   void SetInfo(int peakId, const Peak::PeakData* entry) {
     (void)entry;
@@ -22,5 +24,7 @@ class PresentPeak : public platform::Component {
 };
 
 inline int PresentPeak::id = -2;
+inline float PresentPeak::landscapeHeight = 0;
+inline float PresentPeak::portraitHeight = 0;
 
 }  // namespace orolume
