@@ -1,12 +1,22 @@
 #pragma once
+#include <string>
+
 #include "platform/object.h"
 
 namespace orolume {
 
-// The out-of-range notice; it arrives with its own change.
+// The out-of-range notice; for now it keeps only its open flag and its text.
 class OutOfRange : public platform::Component {
  public:
   static bool open;
+  std::string info;
+
+  void Open(bool fast) {
+    (void)fast;
+    open = true;
+  }
+  void Close() { open = false; }
+  void Set(const std::string& text) { info = text; }
 };
 
 inline bool OutOfRange::open = false;

@@ -1,0 +1,15 @@
+#pragma once
+#include "platform/object.h"
+
+namespace orolume {
+
+// The frozen view; until it lands the view is never frozen.
+class Locking : public platform::Component {
+ public:
+  static bool paused;
+  static bool IsPaused() { return paused; }
+};
+
+inline bool Locking::paused = false;
+
+}  // namespace orolume
