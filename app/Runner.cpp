@@ -18,6 +18,7 @@
 #include "view/geo/Map.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/peaks/Peak.h"
+#include "view/peaks/PeakPoint.h"
 #include "view/peaks/PresentPeak.h"
 
 namespace orolume::app {
@@ -183,6 +184,25 @@ void PrintVisiblePeaks(const Peak& peak, std::ostream& out) {
   }
 }
 
+// The labels as the last frame laid them out.
+void PrintLabels(const Peak& peak, std::ostream& out) {
+  using platform::FloatText;
+  int onScreen = 0;
+  for (int id : peak.visiblePeak) {
+    const auto it = peak.availablePeak.find(id);
+    if (it == peak.availablePeak.end() || !it->second.point) continue;
+    const PeakPoint& label = *it->second.point;
+    if (!label.gameObject()->activeSelf()) continue;
+    ++onScreen;
+    const platform::Vector2 at{it->second.site.x, it->second.site.y + UI::height};
+    const char* row = !label.visible ? "dot only" : label.isBottom ? "bottom row" : "top row";
+    out << "    " << id << " " << peak.data[static_cast<std::size_t>(id)].name << ": " << row << " at ("
+        << FloatText(platform::Mathf::RoundToEven(at.x)) << ", " << FloatText(platform::Mathf::RoundToEven(at.y))
+        << ")" << (label.visible ? (label.lastDisplay ? ", name shown" : ", name hidden") : "") << "\n";
+  }
+  out << "  " << onScreen << " labels on screen\n";
+}
+
 }  // namespace
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
@@ -239,6 +259,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   }
 
   out << "after " << platform::Time::frameCount() << " frames (" << FloatText(platform::Time::time()) << " s):\n";
+  if (peak) PrintLabels(*peak, out);
   if (placed) {
     const platform::Vector3 at = map->location;
     out << "  viewer at scene (" << FloatText(at.x) << ", " << FloatText(at.y) << ", " << FloatText(at.z)

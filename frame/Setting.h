@@ -20,6 +20,10 @@ class Setting : public platform::Component {
   static bool showLine;
   static float lineRate;
   static bool open;
+
+  // Asks for the terrain outlines while the user touches the view; the fade
+  // arrives with the settings store.
+  static void ShowLine(bool show) { (void)show; }
 };
 
 }  // namespace orolume

@@ -7,6 +7,7 @@
 #include "frame/Setting.h"
 #include "platform/android.h"
 #include "platform/application.h"
+#include "platform/gui.h"
 #include "platform/input.h"
 #include "startup/About.h"
 #include "startup/CameraPermission.h"
@@ -87,6 +88,10 @@ void UI::Start() {
 void UI::Update() {
   Calculat();
   TapStep();
+}
+
+void UI::OnGUI() {
+  if (GUI::Button(Rect{0, 0, width, height})) click = true;
 }
 
 void UI::TapStep() {

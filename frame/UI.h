@@ -51,6 +51,8 @@ class UI : public platform::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // The invisible full-screen button that confirms taps.
+  void OnGUI() override;
 
   // The density scale, flat test, screen size and safe-area insets; needs no
   // hub object, so the permission screen calls it too.

@@ -1,6 +1,8 @@
 #include "platform/ui_system.h"
 
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/input.h"

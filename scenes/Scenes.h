@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/object.h"
 
 namespace orolume::scenes {
 
@@ -8,5 +9,6 @@ void RegisterAll();
 void BuildMap();
 void BuildTile(int n);
 void RegisterTiles();
+platform::GameObject* BuildLabelTemplate(platform::GameObject* parent);
 
 }  // namespace orolume::scenes

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,8 @@ struct RowCase {
   bool forceExpand;
   Rect first, second;  // on screen; the row spans x 0..width, y 500..600
 };
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 
 class UILayoutRowTest : public UILayoutTest, public ::testing::WithParamInterface<RowCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/device/Device.h"
@@ -56,6 +57,8 @@ struct Placement {
   Rect screen;
   Vector2 pivotOnScreen;
 };
+
+void PrintTo(const Placement& p, std::ostream* os) { *os << p.name; }
 
 class UIRectPlacementTest : public UIRectTest, public ::testing::WithParamInterface<Placement> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,11 +95,14 @@ TEST_F(UITextTest, EmptyTextMeasuresNothingAndChangesAreSeen) {
 // In a 200 x 100 rect centred on the pivot: where the first glyph starts,
 // and where the block's top is, as top + heightShare * the block's height.
 struct Placement {
+  std::string name;
   TextAnchor alignment;
   float left;
   float top;
   float heightShare;
 };
+
+void PrintTo(const Placement& p, std::ostream* os) { *os << p.name; }
 
 class UITextPlacementTest : public UITextTest, public ::testing::WithParamInterface<Placement> {};
 
@@ -120,9 +124,10 @@ TEST_P(UITextPlacementTest, GlyphsArePlacedByTheAlignment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UITextPlacementTest,
-                         ::testing::Values(Placement{TextAnchor::UpperLeft, -100, 50, 0},
-                                           Placement{TextAnchor::MiddleCenter, -20, 0, 0.5f},
-                                           Placement{TextAnchor::LowerRight, 60, -50, 1}));
+                         ::testing::Values(Placement{"UpperLeft", TextAnchor::UpperLeft, -100, 50, 0},
+                                           Placement{"MiddleCenter", TextAnchor::MiddleCenter, -20, 0, 0.5f},
+                                           Placement{"LowerRight", TextAnchor::LowerRight, 60, -50, 1}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(UITextTest, WithoutTheFontFileTextIsMeasuredWithFixedAdvances) {
   Font missing("/nonexistent/NoSuchFont.ttc", Font::kDefaultFamily);

@@ -7,9 +7,11 @@ namespace orolume {
 class Locking : public platform::Component {
  public:
   static bool paused;
+  static float arCameraPausedAngle;  // the AR camera's roll held at the freeze
   static bool IsPaused() { return paused; }
 };
 
 inline bool Locking::paused = false;
+inline float Locking::arCameraPausedAngle = 0;
 
 }  // namespace orolume

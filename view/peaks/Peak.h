@@ -6,6 +6,7 @@
 #include "platform/camera.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/tween.h"
 
 namespace orolume {
 
@@ -32,6 +33,13 @@ class Peak : public platform::Component {
     platform::Vector3 location;  // the summit in scene coordinates
   };
 
+  // A tap candidate of one layout run.
+  struct SelectPeak {
+    int index;
+    float site;      // along the user's rightward direction
+    float distance;  // pixels from the tap
+  };
+
   // An activated peak.
   struct PeakSite {
     platform::Vector3 position;
@@ -46,6 +54,7 @@ class Peak : public platform::Component {
 
   // The selected peak, whose detail panel is open.
   static int selectId;
+  static float maxLabelHeight;  // how long a name plate may grow before its name wraps, pixels
 
   // The catalogue; the scene supplies the real one.
   std::vector<PeakData> data = std::vector<PeakData>(5450);
@@ -61,6 +70,14 @@ class Peak : public platform::Component {
   int minDistancePeak = -1;
   float minDistance = 0;
   int minDistanceHiddenPeak = -1;
+
+  // The two rows' animated depths from the user's top and bottom edges.
+  float topDistValue = 0;
+  float bottomDistValue = 0;
+  float lastTopDist = -1;
+  float lastBottomDist = -1;
+  platform::Tween topTween;
+  platform::Tween bottomTween;
 
   int pressId = -1;
   platform::Vector2 selectPoint{-1, -1};
@@ -90,10 +107,12 @@ class Peak : public platform::Component {
   void SetDisplayPeakPoint();
   void SetVisibleOnly();
 
-  // The label layout before each rendered frame, and a tap handed to it;
-  // they arrive with the label layout.
-  void UpdateUI() {}
-  void Select(platform::Vector2 position) { (void)position; }
+  // The label layout, before each rendered frame.
+  void UpdateUI();
+  // A tap for the next layout to turn into the tap cluster.
+  void Select(platform::Vector2 position) { selectPoint = position; }
+  // Distance of a label's place to the user's top (or bottom) edge.
+  float GetTopDist(platform::Vector2 site, bool isBottom) const;
 
   // Metres by which the line of sight to peak `id` is raised above its
   // summit, at horizontal distance d with the summit dy above the viewpoint.
@@ -103,6 +122,11 @@ class Peak : public platform::Component {
 
  private:
   void PassEnd();
+  static float RowCoordinate(const PeakSite& site, bool landscape);
+  static bool CheckOverlap(const std::vector<PeakSite*>& displayPeak, const PeakSite& checkPeak, bool landscape,
+                           float gap);
+  bool GetPeakSite(PeakSite& site, float edgeX, float edgeY, platform::Vector3& projected);
+  void AnimateDepth(float& current, float& last, platform::Tween& tween, float target);
   PeakPoint* LabelOf(int id);
 };
 

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/terrain.h"
+#include "scenes/Scenes.h"
 #include "view/peaks/PeakPoint.h"
 #include "view/peaks/PresentPeak.h"
 
@@ -50,9 +51,7 @@ class PeakTest : public ::testing::Test {
     tile->AddComponent<TerrainCollider>();
 
     canvas = GameObject::Create("Canvas");
-    GameObject* templ = GameObject::Create("PeakPoint");
-    templ->AddComponent<PeakPoint>();
-    templ->SetActive(false);
+    GameObject* templ = scenes::BuildLabelTemplate(nullptr);
 
     GameObject* world = GameObject::Create("Map");
     peak = world->AddComponent<Peak>();
@@ -87,6 +86,7 @@ class PeakTest : public ::testing::Test {
 
   int Labels() const { return static_cast<int>(canvas->children().size()); }
   bool HasLabel(int id) const { return static_cast<bool>(peak->availablePeak.at(id).point); }
+  bool Framed(int id) const { return peak->availablePeak.at(id).point->border->gameObject()->activeSelf(); }
 
   device::Device device;
   Engine engine{device};
@@ -281,13 +281,13 @@ TEST_F(PeakTest, SelectingThroughAPressAndEndingIt) {
   peak->PressLabel(a);
   EXPECT_TRUE(peak->CheckSelectLabel());
   EXPECT_EQ(Peak::selectId, a);
-  EXPECT_TRUE(peak->availablePeak.at(a).point->selected);
+  EXPECT_TRUE(Framed(a));
   EXPECT_TRUE(peak->CheckSelectLabel()) << "the same peak again changes nothing";
 
   peak->PressLabel(b);
   EXPECT_TRUE(peak->CheckSelectLabel());
   EXPECT_EQ(Peak::selectId, b);
-  EXPECT_FALSE(peak->availablePeak.at(a).point->selected);
+  EXPECT_FALSE(Framed(a));
 
   peak->PressLabel(-1);
   EXPECT_FALSE(peak->CheckSelectLabel());
@@ -319,7 +319,7 @@ TEST_F(PeakTest, ARecreatedLabelOfTheSelectedPeakGetsItsFrameBack) {
   peak->maxViewDistance = 100000;
   FinishPass();
   ASSERT_TRUE(HasLabel(id));
-  EXPECT_TRUE(peak->availablePeak.at(id).point->selected);
+  EXPECT_TRUE(Framed(id));
 }
 
 TEST_F(PeakTest, BackKeyEndsTheSelectionThenEmptiesTheClusterThenQuits) {
@@ -338,7 +338,7 @@ TEST_F(PeakTest, BackKeyEndsTheSelectionThenEmptiesTheClusterThenQuits) {
 
   device.PressBack();
   engine.Frame();
-  EXPECT_EQ(peak->selectPoint, (Vector2{0, -1})) << "then the cluster is asked to empty";
+  EXPECT_TRUE(peak->selectPeak.empty()) << "then the cluster empties at the frame's layout";
   EXPECT_EQ(UI::doubleClickTime, 0.0);
 
   peak->selectPeak.clear();

@@ -1,0 +1,232 @@
+#include "view/control/Controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "frame/UI.h"
+#include "platform/device/Device.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "view/peaks/Peak.h"
+
+namespace orolume {
+namespace {
+
+using namespace platform;
+
+constexpr float kDpi = 192;  // two pixels per density unit
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  ControllerTest() {
+    device.screen.dpi = kDpi;
+    UI::CalculatScale();
+    GameObject* canvas = GameObject::CreateUI("Canvas");
+    canvas->AddComponent<Canvas>();
+    auto* rt = static_cast<RectTransform*>(canvas->transform());
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    GameObject* surface = GameObject::CreateUI("Surface", canvas);
+    auto* srt = static_cast<RectTransform*>(surface->transform());
+    srt->anchorMin = {0, 0};
+    srt->anchorMax = {1, 1};
+    srt->sizeDelta = {0, 0};
+    surface->AddComponent<Image>()->color = Color(0, 0, 0, 0);
+    controller = surface->AddComponent<Controller>();
+    arCamera = GameObject::Create("AR Camera");
+    controller->arCamera = arCamera->transform();
+    peak = GameObject::Create("Map")->AddComponent<Peak>();
+    controller->peak = peak;
+    Controller::yaw = 0;
+    Controller::speed = 0;
+  }
+
+  PointerEventData Event(int id, Vector2 position, Vector2 delta = {0, 0}) {
+    PointerEventData e;
+    e.pointerId = id;
+    e.position = position;
+    e.delta = delta;
+    return e;
+  }
+
+  device::Device device;
+  Engine engine{device};
+  Controller* controller = nullptr;
+  GameObject* arCamera = nullptr;
+  Peak* peak = nullptr;
+};
+
+TEST_F(ControllerTest, MoveTurnsTheDragIntoTheUsersFrame) {
+  struct Case {
+    float roll;
+    float dx, dy;
+    float pitch, yaw;
+  } cases[] = {
+      // No roll: up tilts the view down (pitch +), right turns it left (yaw −).
+      {0, 0, 10, 2, 0},
+      {0, 10, 0, 0, -2},
+      {0, 0, -10, -2, 0},
+      {0, 0, 0, 0, 0},
+      // Rolled by 90°, the screen's right is the user's up.
+      {90, 10, 0, 2, 0},
+      {90, 0, 10, 0, 2},
+  };
+  for (const Case& c : cases) {
+    controller->pitch = 0;
+    Controller::yaw = 0;
+    arCamera->transform()->SetLocalEulerAngles({0, 0, c.roll});
+    controller->Move(c.dx, c.dy);
+    EXPECT_NEAR(controller->pitch, c.pitch, 1e-4) << "roll " << c.roll << " (" << c.dx << ", " << c.dy << ")";
+    EXPECT_NEAR(Controller::yaw, c.yaw, 1e-4) << "roll " << c.roll << " (" << c.dx << ", " << c.dy << ")";
+  }
+}
+
+TEST_F(ControllerTest, PitchStopsAtFortyFiveAndYawWrapsKeepingItsSign) {
+  controller->Move(0, 1000);
+  EXPECT_EQ(controller->pitch, 45.0f);
+  controller->Move(0, -5000);
+  EXPECT_EQ(controller->pitch, -45.0f);
+  controller->Move(1850, 0);  // 370° to the left
+  EXPECT_NEAR(Controller::yaw, -10, 1e-3);
+}
+
+TEST_F(ControllerTest, FlingSpeedAndDeceleration) {
+  struct Case {
+    float units;        // drag distance since the checkpoint
+    double afterMillis;  // from the last drag event to the release
+    float speed, acceleration;
+  } cases[] = {
+      {20, 300, 0.7f * 20 / 0.3f, 500},  // v ≈ 66.7
+      {20, 10, 1400, 1500},              // v = 2000
+      {10, 250, 0, 0},                   // v = 40 < 50: no fling
+  };
+  for (const Case& c : cases) {
+    Controller::speed = 0;
+    PointerEventData e = Event(0, {100, 100});
+    controller->OnPointerDown(e);
+    PointerEventData first = Event(0, {100, 100}, {1, 0});
+    controller->OnDrag(first);
+    engine.Frame(0.05);
+    const float px = c.units * UI::dpiScale;
+    PointerEventData second = Event(0, {100 + px, 100}, {px, 0});
+    controller->OnDrag(second);
+    EXPECT_FLOAT_EQ(controller->distance, c.units);
+    engine.Frame(c.afterMillis / 1000);
+    PointerEventData up = Event(0, {100 + px, 100});
+    controller->OnPointerUp(up);
+    EXPECT_NEAR(Controller::speed, c.speed, 0.05) << c.units << " over " << c.afterMillis;
+    EXPECT_NEAR(controller->acceleration, c.acceleration, 0.05) << c.units << " over " << c.afterMillis;
+    EXPECT_FALSE(controller->dragging);
+  }
+}
+
+TEST_F(ControllerTest, ASingleDragEventNeverFlings) {
+  PointerEventData e = Event(0, {100, 100});
+  controller->OnPointerDown(e);
+  PointerEventData drag = Event(0, {150, 100}, {50, 0});
+  controller->OnDrag(drag);
+  EXPECT_EQ(Controller::yaw, 0.0f) << "the first drag event does not move the view";
+  engine.Frame(0.01);
+  controller->OnPointerUp(e);
+  EXPECT_EQ(Controller::speed, 0.0f);
+}
+
+TEST_F(ControllerTest, AFlingSlowsDownAndStops) {
+  Controller::speed = 1000;
+  controller->acceleration = 1500;
+  controller->dragEndX = 1;
+  controller->dragEndY = 0;
+  engine.Frame(0.1);
+  EXPECT_NEAR(Controller::speed, 850, 1e-2);
+  EXPECT_LT(Controller::yaw, 0);
+  engine.Advance(1);
+  EXPECT_LE(Controller::speed, 0);
+  const float yaw = Controller::yaw;
+  engine.Frames(5);
+  EXPECT_EQ(Controller::yaw, yaw);
+}
+
+TEST_F(ControllerTest, AHoldBeforeDraggingSwitchesToPrecisionMode) {
+  PointerEventData down = Event(0, {100, 100});
+  controller->OnPointerDown(down);
+  engine.Frame(0.61);
+  EXPECT_TRUE(controller->slow);
+  PointerEventData first = Event(0, {100, 100}, {1, 1});
+  controller->OnDrag(first);
+  PointerEventData drag = Event(0, {120, 120}, {20, 20});
+  controller->OnDrag(drag);
+  // 10 units each way: one tenth across, one fifth up, at 0.2° per unit.
+  EXPECT_NEAR(Controller::yaw, -10 * 0.1f * 0.2f, 1e-3);
+  EXPECT_NEAR(controller->pitch, 10 * 0.2f * 0.2f, 1e-3);
+  engine.Frame(0.01);
+  controller->OnPointerUp(drag);
+  EXPECT_EQ(Controller::speed, 0.0f) << "precision mode never flings";
+}
+
+TEST_F(ControllerTest, ADragStartedInTimeKeepsFullSpeed) {
+  PointerEventData down = Event(0, {100, 100});
+  controller->OnPointerDown(down);
+  engine.Frame(0.2);
+  PointerEventData first = Event(0, {100, 100}, {1, 0});
+  controller->OnDrag(first);
+  engine.Frame(0.7);
+  EXPECT_FALSE(controller->slow);
+  PointerEventData drag = Event(0, {120, 100}, {20, 0});
+  controller->OnDrag(drag);
+  EXPECT_NEAR(Controller::yaw, -10 * 0.2f, 1e-3);
+}
+
+TEST_F(ControllerTest, OnlyAShortTouchWithoutDragIsATap) {
+  struct Case {
+    double holdSeconds;
+    bool tap;
+  } cases[] = {{0.1, true}, {0.49, true}, {0.5, false}, {0.8, false}};
+  for (const Case& c : cases) {
+    peak->selectPoint = {-1, -1};
+    PointerEventData down = Event(0, {300, 400});
+    controller->OnPointerDown(down);
+    engine.Frame(c.holdSeconds);
+    UI::click = true;  // the full-screen button confirmed it
+    controller->OnPointerUp(down);
+    EXPECT_EQ(peak->selectPoint == (Vector2{300, 400}), c.tap) << c.holdSeconds;
+    UI::click = false;
+  }
+}
+
+TEST_F(ControllerTest, ASecondFingerTakesOverTheTouch) {
+  PointerEventData one = Event(1, {100, 100});
+  controller->OnPointerDown(one);
+  PointerEventData two = Event(2, {500, 500});
+  controller->OnPointerDown(two);
+  EXPECT_EQ(controller->touchId, 2);
+  PointerEventData firstFinger = Event(1, {150, 100}, {50, 0});
+  controller->OnDrag(firstFinger);
+  controller->OnDrag(firstFinger);
+  EXPECT_FALSE(controller->dragging) << "the first finger's drags are ignored";
+  controller->OnPointerUp(one);
+  EXPECT_EQ(controller->touchId, -1) << "either finger's release ends the touch";
+  PointerEventData secondFinger = Event(2, {550, 500}, {50, 0});
+  controller->OnDrag(secondFinger);
+  EXPECT_FALSE(controller->dragging);
+}
+
+TEST_F(ControllerTest, ARealTapThroughTheScreenReachesTheTapCluster) {
+  engine.Frame();
+  GameObject::Create("Hub")->AddComponent<UI>();
+  device.Tap(engine.nanos() / 1e9 + 0.1, 0, {300, 700});
+  engine.Advance(0.5);
+  EXPECT_EQ(peak->selectPoint, (Vector2{300, 700}));
+}
+
+TEST_F(ControllerTest, ARealDragTurnsTheView) {
+  engine.Frame();
+  device.Drag(engine.nanos() / 1e9 + 0.1, 0, {500, 1000}, {300, 1000}, 0.2, 12);
+  engine.Advance(0.5);
+  EXPECT_GT(Controller::yaw, 0) << "dragging left turns the view right";
+  EXPECT_NEAR(controller->pitch, 0.0f, 1e-3);
+}
+
+}  // namespace
+}  // namespace orolume

@@ -1,0 +1,259 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frame/Header.h"
+#include "frame/Setting.h"
+#include "frame/UI.h"
+#include "platform/application.h"
+#include "platform/camera.h"
+#include "platform/device/Device.h"
+#include "platform/engine.h"
+#include "platform/ui.h"
+#include "scenes/Scenes.h"
+#include "view/peaks/Peak.h"
+#include "view/peaks/PeakPoint.h"
+
+namespace orolume {
+namespace {
+
+using namespace platform;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 2340;
+constexpr float kDepth = 1000;  // metres in front of the camera
+
+// A view camera looking north from the origin, the label canvas and its
+// template; peaks are placed where they project to chosen screen points.
+class PeakLayoutTest : public ::testing::Test {
+ protected:
+  PeakLayoutTest() {
+    device.screen = {kWidth, kHeight, 288, Rect{0, 0, kWidth, kHeight}};  // one density unit is 3 px
+    UI::CalculatScale();
+    UI::width = kWidth;
+    UI::height = kHeight;
+    GameObject* canvas = scenesCanvas();
+    labels = GameObject::CreateUI("Labels", canvas);
+    auto* rt = static_cast<RectTransform*>(labels->transform());
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    GameObject* templ = scenes::BuildLabelTemplate(canvas);
+    templ->SetActive(false);
+    camera = GameObject::Create("View Camera")->AddComponent<Camera>();
+    peak = GameObject::Create("Map")->AddComponent<Peak>();
+    peak->viewCamera = camera;
+    peak->peakPoint = templ;
+    peak->canvas = labels;
+    peak->data.clear();
+    Application::AddBeforeRender(peak, [this] { peak->UpdateUI(); });
+  }
+
+  // Two frames: a new label is sized by the UI layout after its first placing.
+  void Layout() { engine.Frames(2); }
+
+  GameObject* scenesCanvas() {
+    GameObject* canvas = GameObject::CreateUI("Canvas");
+    canvas->AddComponent<Canvas>();
+    return canvas;
+  }
+
+  // The world point that the camera shows at screen (x, y).
+  Vector3 WorldAt(float x, float y) const {
+    const float t = std::tan(camera->fieldOfView * 0.5f * Mathf::kDeg2Rad);
+    const float aspect = static_cast<float>(kWidth) / kHeight;
+    const Vector3 view{(2 * x / kWidth - 1) * kDepth * t * aspect, (2 * y / kHeight - 1) * kDepth * t, -kDepth};
+    return camera->cameraToWorldMatrix().MultiplyPoint3x4(view);
+  }
+
+  // A labelled peak whose point shows at screen (x, y); returns its id.
+  int AddLabel(float x, float y, const std::string& name = "雲嶺山") {
+    const int id = static_cast<int>(peak->data.size());
+    Peak::PeakData entry;
+    entry.name = name;
+    entry.ele = 3000;
+    entry.location = WorldAt(x, y);
+    peak->data.push_back(entry);
+    Peak::PeakSite site;
+    site.position = entry.location;
+    peak->availablePeak.emplace(id, site);
+    peak->minDistancePeak = -1;
+    peak->ShowOrHidePeak(id, true);
+    std::sort(peak->visiblePeak.begin(), peak->visiblePeak.end());
+    return id;
+  }
+
+  PeakPoint* Label(int id) { return peak->availablePeak.at(id).point.get(); }
+  float Width(int id) { return peak->availablePeak.at(id).width; }
+
+  device::Device device;
+  Engine engine{device};
+  Peak* peak = nullptr;
+  Camera* camera = nullptr;
+  GameObject* labels = nullptr;
+};
+
+TEST_F(PeakLayoutTest, OverlapIsStrictAtTheGapPlusHalfWidths) {
+  const int first = AddLabel(300, 1500);
+  Layout();
+  const float w = Width(first);
+  ASSERT_GT(w, 0);
+  const float g = UI::dpiScale;
+  struct Case {
+    float apart;
+    bool bottom;
+  } cases[] = {{g + w + 0.005f, false}, {g + w - 0.01f, true}, {g + w + 50, false}};
+  for (const Case& c : cases) {
+    const int second = AddLabel(300 + c.apart, 1500);
+    Layout();
+    EXPECT_EQ(Label(second)->isBottom && Label(second)->visible, c.bottom) << "apart " << c.apart;
+    EXPECT_FALSE(Label(first)->isBottom);
+    peak->ShowOrHidePeak(second, false);
+    engine.Frame();
+  }
+}
+
+TEST_F(PeakLayoutTest, ALabelCrowdedOutOfBothRowsShowsItsDotOnly) {
+  const int a = AddLabel(500, 1500);
+  const int b = AddLabel(501, 1500);
+  const int c = AddLabel(502, 1500);
+  Layout();
+  EXPECT_TRUE(Label(a)->visible);
+  EXPECT_FALSE(Label(a)->isBottom);
+  EXPECT_TRUE(Label(b)->isBottom);
+  EXPECT_FALSE(Label(c)->visible);
+  EXPECT_TRUE(Label(c)->gameObject()->activeSelf()) << "its dot stays";
+}
+
+TEST_F(PeakLayoutTest, ScreenEdgesAndTheMarginAlongTheRows) {
+  const float margin = (60 * 13 + 60) * 0.144f * UI::dpiScale;
+  struct Case {
+    float x, y;
+    bool laidOut;
+  } cases[] = {
+      {540, 1000, true},     {540, 1, true},          {540, -1, false},       {540, kHeight + 1.0f, false},
+      {-margin + 5, 1000, true}, {-margin - 5, 1000, false}, {kWidth + margin - 5, 1000, true},
+      {kWidth + margin + 5, 1000, false},
+  };
+  for (const Case& c : cases) {
+    const int id = AddLabel(c.x, c.y);
+    Layout();
+    EXPECT_EQ(Label(id)->gameObject()->activeSelf(), c.laidOut) << c.x << ", " << c.y;
+    peak->ShowOrHidePeak(id, false);
+    engine.Frame();
+  }
+  const int behind = AddLabel(540, 1000);
+  peak->availablePeak.at(behind).position = Vector3{0, 0, -1000};
+  Layout();
+  EXPECT_FALSE(Label(behind)->gameObject()->activeSelf()) << "behind the camera";
+}
+
+TEST_F(PeakLayoutTest, EmptyRowsSitAQuarterIntoTheFreeLength) {
+  Layout();
+  EXPECT_FLOAT_EQ(peak->topDistValue, 0.25f * kHeight);
+  EXPECT_FLOAT_EQ(peak->bottomDistValue, 0.25f * kHeight);
+  EXPECT_FLOAT_EQ(Peak::maxLabelHeight, 0.4f * kHeight);
+}
+
+TEST_F(PeakLayoutTest, TheFirstLayoutSetsTheDepthsAtOnceAndLaterOnesAnimate) {
+  AddLabel(540, 1200);
+  Layout();
+  const float first = peak->topDistValue;
+  EXPECT_FLOAT_EQ(first, 0.25f * kHeight) << "no animation on the first frame";
+  // A taller header moves the row's target; the depth follows over a second.
+  Header::height = 200;
+  const float target = 200 + 0.25f * (kHeight - 200);
+  engine.Frame();
+  EXPECT_EQ(peak->lastTopDist, target);
+  engine.Advance(0.5);
+  EXPECT_GT(peak->topDistValue, first);
+  EXPECT_LT(peak->topDistValue, target);
+  engine.Advance(0.6);
+  EXPECT_FLOAT_EQ(peak->topDistValue, target);
+  Header::height = 0;
+}
+
+TEST_F(PeakLayoutTest, ATapGathersTheTenNearestOrderedAsTheUserSeesThem) {
+  const float reach = 15 * UI::dpiScale;
+  std::vector<int> ids;
+  // Twelve points around (540, 1000), at growing distances, in shuffled x order.
+  const float dx[] = {3, -6, 9, -12, 15, -18, 21, -24, 27, -30, 33, -36};
+  for (float d : dx) ids.push_back(AddLabel(540 + d, 1000));
+  ASSERT_LE(36, reach * 2);
+  peak->Select({540, 1000});
+  Layout();
+  EXPECT_EQ(peak->selectPoint, (Vector2{-1, -1}));
+  // The ten nearest are the first ten; left to right by x.
+  std::vector<std::pair<float, int>> expected;
+  for (int i = 0; i < 10; ++i) expected.push_back({dx[i], ids[i]});
+  std::sort(expected.begin(), expected.end());
+  std::vector<int> order;
+  for (auto& e : expected) order.push_back(e.second);
+  EXPECT_THAT(peak->selectPeak, ElementsAreArray(order));
+
+  Layout();
+  for (int id : peak->selectPeak) EXPECT_TRUE(Label(id)->selected) << id;
+  EXPECT_FALSE(Label(ids[10])->selected);
+}
+
+TEST_F(PeakLayoutTest, UpsideDownTheClusterRunsRightToLeftOnTheScreen) {
+  UI::orientation = 2;
+  UI::flip = true;
+  const int left = AddLabel(530, 1000);
+  const int right = AddLabel(550, 1000);
+  peak->Select({540, 1000});
+  Layout();
+  EXPECT_THAT(peak->selectPeak, ElementsAre(right, left));
+  UI::flip = false;
+  UI::orientation = 0;
+}
+
+TEST_F(PeakLayoutTest, TapReachIsFifteenDensityUnitsFromThePoint) {
+  const float reach = 15 * UI::dpiScale;
+  const int at = AddLabel(540 + reach, 1000);
+  const int past = AddLabel(540, 1000 + reach + 1);
+  peak->Select({540, 1000});
+  Layout();
+  EXPECT_THAT(peak->selectPeak, ElementsAre(at));
+  (void)past;
+}
+
+TEST_F(PeakLayoutTest, TwoClusterMembersStandSideBySideAroundTheirMiddle) {
+  const int a = AddLabel(500, 1000, "雲嶺");
+  const int b = AddLabel(520, 1000, "雲嶺山峰");
+  peak->Select({510, 1000});
+  Layout();
+  ASSERT_THAT(peak->selectPeak, ElementsAre(a, b));
+  Layout();
+  const float g = UI::dpiScale;
+  const float wa = Width(a), wb = Width(b);
+  const float span = g + (wa + wb) / 2;
+  // Slots centred on 510, one gap and two half widths apart.
+  EXPECT_NEAR(Label(a)->lastOffset, (510 - span / 2) - 500, 1e-3);
+  EXPECT_NEAR(Label(b)->lastOffset, (510 + span / 2) - 520, 1e-3);
+
+  // A third label inside the cluster's widened span cannot take the top row.
+  const int c = AddLabel(510, 1600);
+  Layout();
+  EXPECT_TRUE(Label(c)->isBottom);
+}
+
+TEST_F(PeakLayoutTest, TheBackKeysEmptyTapLowersTheCluster) {
+  const int a = AddLabel(540, 1000);
+  peak->Select({540, 1000});
+  Layout();
+  Layout();
+  ASSERT_TRUE(Label(a)->selected);
+  peak->selectPoint = {0, -1};
+  Layout();
+  EXPECT_TRUE(peak->selectPeak.empty());
+  EXPECT_FALSE(Label(a)->selected);
+}
+
+}  // namespace
+}  // namespace orolume

@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/object.h"
+
+namespace orolume {
+
+// The compass button of the header, which aligns the view with north. Until
+// it lands the north offset is 0 and switching its lock does nothing.
+class Compass : public platform::Component {
+ public:
+  float rotationOffset = 0;
+  platform::Ref<platform::Transform> pointer;  // the needle
+
+  void SetActive(bool active) { (void)active; }
+};
+
+}  // namespace orolume
