@@ -16,6 +16,9 @@
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"
 #include "view/geo/Map.h"
+#include "platform/location.h"
+#include "view/control/Controller.h"
+#include "view/geo/GPS.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"
@@ -57,6 +60,12 @@ std::string Usage() {
          "  --lat DEG           latitude, north positive (default 23.47009)\n"
          "  --lon DEG           longitude, east positive (default 120.95732)\n"
          "  --alt M             altitude from the location service in metres (default 0)\n"
+         "  --gps-wait S        seconds the location service takes to find the fix (default 1)\n"
+         "camera and touch:\n"
+         "  --heading DEG       where the phone's camera points, clockwise from north (default 0)\n"
+         "  --pitch DEG         camera pitch, positive looks down (default 0)\n"
+         "  --drag X1,Y1,X2,Y2,T,S  a one-finger drag in pixels from the bottom-left, starting at T s and\n"
+         "                      lasting S s\n"
          "world:\n"
          "  --world DIR         folder of the terrain tiles and the peak catalogue (default: the generated world)\n"
          "run:\n"
@@ -73,7 +82,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       continue;
     }
     static const char* const kWithValue[] = {"--width",  "--height", "--dpi", "--safe-area", "--frames", "--seconds",
-                                             "--data",   "--world",  "--lat", "--lon",       "--alt"};
+                                             "--data",   "--world",  "--lat", "--lon",       "--alt",
+                                             "--gps-wait", "--heading", "--pitch", "--drag"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
     }
@@ -122,6 +132,26 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
                std::to_string(static_cast<int>(limit)) + ", got " + Quoted(v);
       }
       (name == "--lat" ? o.latitude : o.longitude) = deg;
+    } else if (name == "--gps-wait") {
+      double w = 0;
+      if (!ParseDouble(v, w) || w < 0 || w > 600) return "--gps-wait needs seconds from 0 to 600, got " + Quoted(v);
+      o.gpsWait = w;
+    } else if (name == "--heading" || name == "--pitch") {
+      double deg = 0;
+      if (!ParseDouble(v, deg) || deg < -360 || deg > 360) return name + " needs degrees from -360 to 360, got " + Quoted(v);
+      (name == "--heading" ? o.heading : o.pitch) = static_cast<float>(deg);
+    } else if (name == "--drag") {
+      double part[6];
+      std::stringstream in(v);
+      std::string item;
+      int count = 0;
+      while (std::getline(in, item, ',')) {
+        if (count == 6 || !ParseDouble(item, part[count])) return "--drag needs X1,Y1,X2,Y2,T,S, got " + Quoted(v);
+        ++count;
+      }
+      if (count != 6 || part[4] < 0 || part[5] <= 0) return "--drag needs X1,Y1,X2,Y2,T,S with S above 0, got " + Quoted(v);
+      o.drag = Drag{{static_cast<float>(part[0]), static_cast<float>(part[1])},
+                    {static_cast<float>(part[2]), static_cast<float>(part[3])}, part[4], part[5]};
     } else if (name == "--alt") {
       double m = 0;
       if (!ParseDouble(v, m) || m < -1000 || m > 10000) return "--alt needs metres from -1000 to 10000, got " + Quoted(v);
@@ -231,21 +261,43 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   const Peak* peak = platform::FindObjectOfType<Peak>();
   out << "catalogue: " << (peak ? peak->data.size() : 0) << " peaks\n";
 
+  // The phone's location service finds the fix after a short wait.
+  device.location.SetFix(static_cast<float>(o.latitude), static_cast<float>(o.longitude), o.altitude, 5, 8);
+  device.location.StartSequence({{platform::LocationServiceStatus::Initializing, o.gpsWait},
+                                 {platform::LocationServiceStatus::Running, 0}});
+  device.ar.cameraRotation = platform::Quaternion::Euler(o.pitch, o.heading, 0);
+  if (o.drag) {
+    const Drag& d = *o.drag;
+    device.Drag(d.atSeconds, 0, d.from, d.to, d.seconds, std::max(2, static_cast<int>(d.seconds * 60)));
+  }
+
   out << "position " << DoubleText(o.latitude) << " N, " << DoubleText(o.longitude) << " E, altitude "
-      << FloatText(o.altitude) << " m\n";
-  float ground = 0;
+      << FloatText(o.altitude) << " m; camera heading " << FloatText(o.heading) << "°, pitch " << FloatText(o.pitch)
+      << "°\n";
+  GPS* gps = platform::FindObjectOfType<GPS>();
   bool placed = false;
-  map->InitLocation(
-      o.longitude, o.latitude,
-      [&] {
-        ground = map->UpdateLocation(o.longitude, o.latitude, o.altitude);
-        placed = true;
-        out << "  frame " << platform::Time::frameCount() << ": centre tile in place, viewer placed\n";
-      },
-      [](float) {});
+  gps->StartGPS([&](bool success, std::string message) {
+    if (!success) {
+      out << "  frame " << platform::Time::frameCount() << ": location service: " << message << "\n";
+      return;
+    }
+    out << "  frame " << platform::Time::frameCount() << ": location service running at "
+        << FloatText(GPS::Latitude()) << " N, " << FloatText(GPS::Longitude()) << " E\n";
+    const double lat = GPS::IsOutOfRange(GPS::Latitude(), GPS::Longitude()) ? GPS::errorLatitude : GPS::Latitude();
+    const double lon = GPS::IsOutOfRange(GPS::Latitude(), GPS::Longitude()) ? GPS::errorLongitude : GPS::Longitude();
+    map->InitLocation(
+        lon, lat,
+        [&] {
+          gps->UpdateLocation();
+          placed = true;
+          out << "  frame " << platform::Time::frameCount() << ": centre tile in place, viewer placed\n";
+        },
+        [](float) {});
+  });
 
   TileWatch watch;
   bool listed = false;
+  bool listedBeforeDrag = false;
   const std::int64_t until = platform::Time::nanos() + static_cast<std::int64_t>(o.seconds.value_or(0) * 1e9);
   for (int frame = 0; o.seconds ? platform::Time::nanos() < until : frame < o.frames; ++frame) {
     engine.Frame();
@@ -256,6 +308,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       listed = true;
       PrintVisiblePeaks(*peak, out);
     }
+    if (o.drag && !listedBeforeDrag && platform::Time::timeAsDouble() + device.frameSeconds >= o.drag->atSeconds) {
+      listedBeforeDrag = true;
+      out << "  frame " << platform::Time::frameCount() << ", before the drag:\n";
+      if (peak) PrintLabels(*peak, out);
+    }
   }
 
   out << "after " << platform::Time::frameCount() << " frames (" << FloatText(platform::Time::time()) << " s):\n";
@@ -263,7 +320,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   if (placed) {
     const platform::Vector3 at = map->location;
     out << "  viewer at scene (" << FloatText(at.x) << ", " << FloatText(at.y) << ", " << FloatText(at.z)
-        << "), ground " << FloatText(ground) << " m\n";
+        << "), ground " << FloatText(gps->terrainAltitude) << " m; view yaw " << FloatText(Controller::yaw)
+        << "°, pitch " << FloatText(platform::FindObjectOfType<Controller>()->pitch) << "°\n";
   } else {
     out << "  the centre tile is not in place yet\n";
   }

@@ -10,6 +10,13 @@
 
 namespace orolume::app {
 
+struct Drag {
+  platform::Vector2 from;
+  platform::Vector2 to;
+  double atSeconds = 0;
+  double seconds = 0;
+};
+
 struct Options {
   int width = 1080;
   int height = 2340;
@@ -23,6 +30,10 @@ struct Options {
   double latitude = 23.47009;
   double longitude = 120.95732;
   float altitude = 0;
+  double gpsWait = 1;
+  float heading = 0;
+  float pitch = 0;
+  std::optional<Drag> drag;
   bool help = false;
 };
 
