@@ -1,14 +1,37 @@
 #pragma once
 #include "platform/object.h"
+#include "platform/rect_transform.h"
 
 namespace orolume {
 
-// The footer bar; until it lays itself out its published height is 0.
+// The footer bar along the bottom: it covers the bottom inset (raised by the
+// advert) and publishes the height of its content.
 class Footer : public platform::Component {
  public:
   static float height;
+
+  platform::Ref<platform::RectTransform> padding;
+  platform::Ref<platform::RectTransform> paddingShadow;
+  platform::Ref<platform::RectTransform> realPadding;
+  platform::Ref<platform::RectTransform> fade;
+  platform::Ref<platform::RectTransform> content;
+  platform::Ref<platform::RectTransform> advertisement;
+
+  float dpiScale = 0;
+  float paddingBottom = 0;
+  float realPaddingBottom = 0;
+
+  void Update() override;
 };
 
-inline float Footer::height = 0;
+// Swaps the draw order of the label layer and the shadow layer when the UI
+// turns between portrait and landscape.
+class Shadow : public platform::Component {
+ public:
+  platform::Ref<platform::Transform> peak;
+  bool landscape = false;
+
+  void Update() override;
+};
 
 }  // namespace orolume

@@ -1,20 +1,36 @@
 #pragma once
 #include "platform/object.h"
+#include "platform/rect_transform.h"
 
 namespace orolume {
 
-// The header bar; until it lays itself out its published heights are 0.
+class CompassBar;
+
+// The header bar along the top: it sizes itself from the density scale and
+// the top inset and publishes its heights.
 class Header : public platform::Component {
  public:
-  static float navHeight;
-  static float height;  // navHeight + the compass strip's height
+  static float navHeight;   // down to the bottom of the button row
+  static float height;      // navHeight + the compass strip
   static float gap;
-  static float sidePadding;
-};
+  static float sidePadding;  // from the screen side to a button's centre
 
-inline float Header::navHeight = 0;
-inline float Header::height = 0;
-inline float Header::gap = 0;
-inline float Header::sidePadding = 0;
+  platform::Ref<platform::RectTransform> padding;
+  platform::Ref<platform::RectTransform> paddingShadow;
+  platform::Ref<platform::RectTransform> fade;
+  platform::Ref<platform::RectTransform> block;
+  platform::Ref<platform::RectTransform> nav;
+  platform::Ref<platform::RectTransform> about;
+  platform::Ref<platform::RectTransform> setting;
+  platform::Ref<platform::RectTransform> locking;
+  platform::Ref<platform::RectTransform> compass;
+  platform::Ref<CompassBar> compassBar;
+
+  float dpiScale = 0;
+  float paddingTop = 0;
+  float size = 0;
+
+  void Update() override;
+};
 
 }  // namespace orolume

@@ -75,7 +75,9 @@ void Move(Pointer& p, const Touch& touch) {
   d.pointerCurrentRaycast = Raycast(touch.position);
   if (!d.dragging && (d.position - d.pressPosition).sqrMagnitude() > kDragThresholdPixels * kDragThresholdPixels) {
     d.dragging = true;
-    d.eligibleForClick = false;
+    // A press target that takes the drag itself can still be clicked when the
+    // finger ends over it; one that leaves the drag to another object cannot.
+    if (d.pointerDrag.get() != d.pointerPress.get()) d.eligibleForClick = false;
     Send<IBeginDragHandler>(d.pointerDrag.get(), d, &IBeginDragHandler::OnBeginDrag);
   }
   if (d.dragging) Send<IDragHandler>(d.pointerDrag.get(), d, &IDragHandler::OnDrag);

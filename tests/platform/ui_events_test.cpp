@@ -171,7 +171,7 @@ TEST_F(UIEventsTest, QuickSecondTapsOnTheSameObjectCountUp) {
   EXPECT_EQ(recorder->clickCount, 1);
 }
 
-TEST_F(UIEventsTest, MovingPastTheThresholdDragsInsteadOfClicking) {
+TEST_F(UIEventsTest, MovingPastTheThresholdStartsADrag) {
   constexpr float kWithin = ui::kDragThresholdPixels - 1;
   struct Case {
     std::vector<float> moves;  // x of each frame's move, from a press at x 100
@@ -179,9 +179,10 @@ TEST_F(UIEventsTest, MovingPastTheThresholdDragsInsteadOfClicking) {
   };
   const std::vector<Case> cases = {
       {{100 + kWithin, 100}, {"A.Down", "A.Up", "A.Click"}},
+      // The pressed object takes its own drag, so a release over it still clicks.
       {{100 + kWithin, 130, 150},
-       {"A.Down", "A.BeginDrag", "A.Drag21", "A.Drag20", "A.Up", "A.EndDrag"}},
-      {{}, {"A.Down", "A.BeginDrag", "A.Drag50", "A.Up", "A.EndDrag"}},  // a swipe within one frame
+       {"A.Down", "A.BeginDrag", "A.Drag21", "A.Drag20", "A.Up", "A.Click", "A.EndDrag"}},
+      {{}, {"A.Down", "A.BeginDrag", "A.Drag50", "A.Up", "A.Click", "A.EndDrag"}},  // a swipe within one frame
   };
   Box("A", canvas, {0, 0, 400, 400})->AddComponent<Recorder>();
   for (const Case& c : cases) {
@@ -261,7 +262,7 @@ TEST_F(UIEventsTest, FingersAreIndependent) {
   device.TouchUp(2, {560, 100});
   engine.Frame();
   EXPECT_THAT(Log(), ElementsAre("A.Down", "B.Down", "B.BeginDrag", "B.Drag60", "A.Up", "A.Click", "B.Up",
-                                 "B.EndDrag"));
+                                 "B.Click", "B.EndDrag"));
 }
 
 }  // namespace

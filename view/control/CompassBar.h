@@ -3,11 +3,14 @@
 
 namespace orolume {
 
-// The compass strip; until it lays itself out its published heights are 0.
+// The compass strip; until it lands its published heights are 0 and its
+// layout does nothing.
 class CompassBar : public platform::Component {
  public:
   static float height;
   static float landscapeHeight;
+
+  void Resize() {}
 };
 
 inline float CompassBar::height = 0;
