@@ -17,6 +17,7 @@
 #include "scenes/WorldData.h"
 #include "view/geo/Map.h"
 #include "platform/location.h"
+#include "platform/ui_text.h"
 #include "view/control/Controller.h"
 #include "view/geo/GPS.h"
 #include "view/geo/LoadingTerrain.h"
@@ -66,6 +67,7 @@ std::string Usage() {
          "  --pitch DEG         camera pitch, positive looks down (default 0)\n"
          "  --drag X1,Y1,X2,Y2,T,S  a one-finger drag in pixels from the bottom-left, starting at T s and\n"
          "                      lasting S s\n"
+         "  --back T            the back key released at T s (may be given more than once)\n"
          "world:\n"
          "  --world DIR         folder of the terrain tiles and the peak catalogue (default: the generated world)\n"
          "run:\n"
@@ -83,7 +85,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     }
     static const char* const kWithValue[] = {"--width",  "--height", "--dpi", "--safe-area", "--frames", "--seconds",
                                              "--data",   "--world",  "--lat", "--lon",       "--alt",
-                                             "--gps-wait", "--heading", "--pitch", "--drag"};
+                                             "--gps-wait", "--heading", "--pitch", "--drag", "--back"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
     }
@@ -132,6 +134,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
                std::to_string(static_cast<int>(limit)) + ", got " + Quoted(v);
       }
       (name == "--lat" ? o.latitude : o.longitude) = deg;
+    } else if (name == "--back") {
+      double t = 0;
+      if (!ParseDouble(v, t) || t < 0 || t > 86400) return "--back needs seconds from 0 to 86400, got " + Quoted(v);
+      o.backPresses.push_back(t);
     } else if (name == "--gps-wait") {
       double w = 0;
       if (!ParseDouble(v, w) || w < 0 || w > 600) return "--gps-wait needs seconds from 0 to 600, got " + Quoted(v);
@@ -266,6 +272,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   device.location.StartSequence({{platform::LocationServiceStatus::Initializing, o.gpsWait},
                                  {platform::LocationServiceStatus::Running, 0}});
   device.ar.cameraRotation = platform::Quaternion::Euler(o.pitch, o.heading, 0);
+  for (double t : o.backPresses) device.BackKey(t);
   if (o.drag) {
     const Drag& d = *o.drag;
     device.Drag(d.atSeconds, 0, d.from, d.to, d.seconds, std::max(2, static_cast<int>(d.seconds * 60)));
@@ -298,10 +305,21 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   TileWatch watch;
   bool listed = false;
   bool listedBeforeDrag = false;
+  std::size_t bridgeCallsSeen = 0;
+  bool promptShown = false;
   const std::int64_t until = platform::Time::nanos() + static_cast<std::int64_t>(o.seconds.value_or(0) * 1e9);
   for (int frame = 0; o.seconds ? platform::Time::nanos() < until : frame < o.frames; ++frame) {
     engine.Frame();
     watch.Check(out);
+    for (; bridgeCallsSeen < device.bridgeCalls.size(); ++bridgeCallsSeen) {
+      out << "  frame " << platform::Time::frameCount() << ": " << device.bridgeCalls[bridgeCallsSeen]
+          << ": the app moves to the background\n";
+    }
+    const bool prompt = UI::centerToast && UI::centerToast->gameObject()->activeSelf() && UI::centerToast->text;
+    if (prompt && !promptShown) {
+      out << "  frame " << platform::Time::frameCount() << ": centre toast \"" << UI::centerToast->text->text << "\"\n";
+    }
+    promptShown = prompt;
     // Once the neighbourhood is in and a whole pass has run over it.
     if (!listed && placed && LoadingTerrain::finish && !LoadingTerrain::open && peak &&
         peak->searchIndex == 0 && peak->lastLoadPeakIndex == peak->loadPeakIndex) {

@@ -34,6 +34,7 @@ struct Options {
   float heading = 0;
   float pitch = 0;
   std::optional<Drag> drag;
+  std::vector<double> backPresses;  // seconds
   bool help = false;
 };
 

@@ -10,6 +10,8 @@
 // time of a pass.
 #include <benchmark/benchmark.h>
 
+#include "platform/ar.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +107,8 @@ class World {
  private:
   World() {
     scenes::RegisterAll();
+    // The start-up screen waits for the AR service; the benchmark places the viewer itself.
+    device_.ar.state = platform::kArCheckingAvailability;
     engine_.Boot("Map");
     map_ = FindObjectOfType<Map>();
     peak_ = FindObjectOfType<Peak>();

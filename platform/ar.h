@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/object.h"
@@ -17,10 +18,25 @@ enum ARSessionState : int {
   kArSessionTracking = 7,
 };
 
+// An install of the AR service asked of the platform; a routine waits on
+// `isDone`, after which the session state tells how it went.
+struct ARInstallRequest {
+  bool isDone = false;
+};
+
 class ARSession {
  public:
   static int state();
   static int notTrackingReason();
+  // The platform answers later; the state reads "installing" meanwhile.
+  static std::shared_ptr<ARInstallRequest> RequestInstall();
+};
+
+// The AR session itself: enabled once the service is ready, it brings the
+// session up through initialising to tracking, at the platform's pace.
+class ARSessionComponent : public Component {
+ public:
+  void OnEnable() override;
 };
 
 // Puts the tracked camera pose on its object's local pose at the start of

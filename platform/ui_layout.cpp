@@ -77,6 +77,8 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
   std::vector<RectTransform*> children;
   for (const auto& child : gameObject()->children()) {
     if (!child->activeSelf() || child->destroyPending()) continue;
+    const LayoutElement* element = child->GetComponent<LayoutElement>();
+    if (element && element->ignoreLayout) continue;
     if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) children.push_back(rt);
   }
   return children;

@@ -38,6 +38,9 @@ class LayoutElement : public Component, public ILayoutElement {
   float minWidth = -1, minHeight = -1;
   float preferredWidth = -1, preferredHeight = -1;
   float flexibleWidth = -1, flexibleHeight = -1;
+  // Left out by its parent's layout group, which neither sizes nor places it:
+  // for overlays such as a frame or an icon placed by hand.
+  bool ignoreLayout = false;
 
   LayoutSize GetLayoutSize(RectTransform::Axis axis) const override;
   int layoutPriority() const override { return 1; }

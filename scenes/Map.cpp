@@ -11,6 +11,11 @@
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"
 #include "platform/ui.h"
+#include "platform/ui_layout.h"
+#include "platform/ui_text.h"
+#include "startup/Advertisement.h"
+#include "startup/Loading.h"
+#include "startup/LoadingButton.h"
 #include "view/control/Controller.h"
 #include "view/geo/GPS.h"
 #include "view/geo/LoadingTerrain.h"
@@ -36,22 +41,78 @@ void BuildMap() {
   GameObject* viewCameraNode = Node("View Camera", arPitch);
   auto* viewCamera = viewCameraNode->AddComponent<platform::Camera>();
   GameObject* compassParent = Node("Compass Parent", origin);
+  // Off until the start-up screen sees the AR service ready.
+  auto* arSession = Node("AR Session")->AddComponent<platform::ARSessionComponent>();
+  arSession->SetEnabled(false);
 
   GameObject* canvas = Panel("Canvas");
   canvas->AddComponent<platform::Canvas>();
   GameObject* advertisement = Inactive(Box("Advertisement", canvas, {0.5f, 0}, {0, 0}));
   Rect(advertisement)->anchorMin = {0, 0};
   Rect(advertisement)->anchorMax = {1, 0};
-  Box("Toast", canvas, {0.5f, 0}, {600, 120})->AddComponent<Toast>();
-  Box("CenterToast", canvas, {0.5f, 0.5f}, {600, 120})->AddComponent<Toast>();
+  BuildHeader(canvas);
+  BuildFooter(canvas, Rect(advertisement));
   // Presses on the labels and the bar bubble up to the touch surface.
   GameObject* surface = Panel("TouchSurface", canvas);
   surface->AddComponent<platform::Image>()->color = platform::Color(0, 0, 0, 0);
   Controller* controller = surface->AddComponent<Controller>();
   GameObject* labels = Panel("Labels", surface);
   GameObject* labelTemplate = Inactive(BuildLabelTemplate(canvas));
-  auto* presentPeak = Box("PresentPeak", surface, {0.5f, 0.5f}, {600, 90})->AddComponent<PresentPeak>();
-  auto* spinner = Box("LoadingTerrain", canvas, {0.5f, 0.5f}, {100, 100})->AddComponent<LoadingTerrain>();
+  PresentPeak* presentPeak = BuildPresentPeak(surface);
+  GameObject* spinnerNode = Box("LoadingTerrain", canvas, {0.5f, 0.5f}, {100, 100});
+  auto* spinner = spinnerNode->AddComponent<LoadingTerrain>();
+  spinner->group = spinnerNode->AddComponent<platform::CanvasGroup>();
+  GameObject* spinnerImage = Box("Spinner", spinnerNode, {0.5f, 0.5f}, {100, 100});
+  spinnerImage->AddComponent<platform::Image>()->raycastTarget = false;
+  spinner->image = Rect(spinnerImage);
+  auto* advert = advertisement->AddComponent<Advertisement>();
+  spinner->advertisement = advert;
+
+  // The start-up screen, last so that it covers everything while it shows.
+  GameObject* loadingRoot = Panel("Loading", canvas);
+  loadingRoot->AddComponent<platform::Image>()->color = UI::themeColor;
+  loadingRoot->AddComponent<platform::CanvasGroup>();
+  Loading* loading = loadingRoot->AddComponent<Loading>();
+  GameObject* loadingPanel = Box("Panel", loadingRoot, {0.5f, 0.5f}, {0, 400});
+  Rect(loadingPanel)->anchorMin = {0, 0.5f};
+  Rect(loadingPanel)->anchorMax = {1, 0.5f};
+  auto* column = loadingPanel->AddComponent<platform::VerticalLayoutGroup>();
+  column->childAlignment = platform::TextAnchor::UpperCenter;
+  column->childControlWidth = false;
+  column->childControlHeight = false;
+  GameObject* icon = Box("Icon", loadingPanel, {0.5f, 0.5f}, {60, 60});
+  icon->AddComponent<platform::Image>()->raycastTarget = false;
+  GameObject* infoNode = Box("Info", loadingPanel, {0.5f, 0.5f}, {600, 120});
+  auto* info = infoNode->AddComponent<platform::Text>();
+  info->alignment = platform::TextAnchor::MiddleCenter;
+  info->raycastTarget = false;
+  GameObject* gapNode = Inactive(Box("EllipsisGap", infoNode, {1, 0.5f}, {40, 120}));
+  auto* gap = gapNode->AddComponent<platform::Text>();
+  gap->text = " ";
+  gap->raycastTarget = false;
+  // The button hangs below the column from a holder of its own, so the
+  // column's layout leaves its place alone.
+  GameObject* buttonHolder = Box("ButtonHolder", loadingRoot, {0.5f, 0.4f}, {0, 0});
+  GameObject* buttonNode = Inactive(Box("Button", buttonHolder, {0.5f, 1}, {1000, 240}));
+  auto* buttonBorder = buttonNode->AddComponent<platform::Image>();
+  auto* loadingButton = buttonNode->AddComponent<LoadingButton>();
+  GameObject* buttonLabel = Panel("Text", buttonNode);
+  auto* buttonText = buttonLabel->AddComponent<platform::Text>();
+  buttonText->fontSize = 100;
+  buttonText->alignment = platform::TextAnchor::MiddleCenter;
+  buttonText->raycastTarget = false;
+  loadingButton->buttonBorder = buttonBorder;
+  loadingButton->buttonText = buttonText;
+  loading->panel = Rect(loadingPanel);
+  loading->layout = column;
+  loading->icon = Rect(icon);
+  loading->info = info;
+  loading->ellipsisGap = gap;
+  loading->button = buttonNode;
+  loading->loadingButton = loadingButton;
+  loading->advertisement = advert;
+  BuildToast("Toast", canvas, false);
+  BuildToast("CenterToast", canvas, true);
 
   hub->arCamera = arCamera;
   hub->advertisement = Rect(advertisement);
@@ -72,6 +133,9 @@ void BuildMap() {
   map->follow = origin->transform();
   map->gps = gps;
   gps->map = map;
+  gps->arSession = arSession;
+  loading->gps = gps;
+  loading->arSession = arSession;
 
   controller->arCamera = arCamera->transform();
   controller->arPitch = arPitch->transform();

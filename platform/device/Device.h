@@ -26,6 +26,17 @@ struct ArState {
   int notTrackingReason = 0;
   Vector3 cameraPosition = Vector3::zero();
   Quaternion cameraRotation = Quaternion::identity();
+  // How long an enabled session takes from ready to initialising, and from
+  // there to tracking.
+  double initialisingSeconds = 0.5;
+  double trackingSeconds = 0.5;
+  // An install request: answered after `installSeconds` with `installOutcome`
+  // as the new state (5 ready, or 1 unsupported).
+  double installSeconds = 2.0;
+  int installOutcome = 5;
+  // What the app asked.
+  int installRequests = 0;
+  int sessionEnables = 0;
 };
 
 struct GyroState {

@@ -11,6 +11,10 @@ class Compass : public platform::Component {
   platform::Ref<platform::Transform> pointer;  // the needle
 
   void SetActive(bool active) { (void)active; }
+  void UpdateNorth(bool force, bool fast) {
+    (void)force;
+    (void)fast;
+  }
 };
 
 }  // namespace orolume

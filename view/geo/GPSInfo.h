@@ -12,6 +12,8 @@ class GPSInfo : public platform::Component {
   // The single-precision defaults, widened.
   static double latitude;
   static double longitude;
+
+  void Open(bool autoOn) { (void)autoOn; }
 };
 
 inline bool GPSInfo::open = false;

@@ -1,17 +1,38 @@
 #pragma once
 #include "platform/object.h"
+#include "platform/tween.h"
+
+namespace orolume::platform {
+class CanvasGroup;
+class RectTransform;
+}  // namespace orolume::platform
 
 namespace orolume {
 
-// The spinner over the view while terrain tiles load. For now it keeps only
-// its two flags; its look and fades arrive with the start-up screen.
+class Advertisement;
+
+// The spinner over the view while terrain tiles load.
 class LoadingTerrain : public platform::Component {
  public:
   static bool open;    // showing or fading in
   static bool finish;  // set by the first close, never cleared
 
+  float rate = 1;
+  platform::Tween tween;
+  float rotation = 0;
+
+  // Scene references.
+  platform::Ref<platform::CanvasGroup> group;
+  platform::Ref<platform::RectTransform> image;
+  platform::Ref<Advertisement> advertisement;
+
+  void Start() override;
+  void Update() override;
+
   void Open();
   void Close();
+  void Resize();
+  void UpdateTween();
 };
 
 }  // namespace orolume

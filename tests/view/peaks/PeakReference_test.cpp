@@ -2,6 +2,8 @@
 // line of sight that samples the loaded terrain along the same segments.
 #include <gtest/gtest.h>
 
+#include "platform/ar.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iostream>
@@ -218,6 +220,8 @@ class PeakReference : public ::testing::TestWithParam<Viewpoint> {
   // elsewhere and has to put every one of them right.
   void SetUp() override {
     const Viewpoint& v = GetParam();
+    // The start-up screen waits for the AR service, so the test places the viewer itself.
+    device.ar.state = platform::kArCheckingAvailability;
     scenes::RegisterAll();
     engine.Boot("Map");
     map = FindObjectOfType<Map>();

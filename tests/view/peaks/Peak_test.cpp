@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/UI.h"
+#include "startup/Loading.h"
 #include "platform/device/Device.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -327,6 +328,7 @@ TEST_F(PeakTest, BackKeyEndsTheSelectionThenEmptiesTheClusterThenQuits) {
   peak->SetPeakRange(1);
   FinishPass();
   device.wallClockStartMillis = 1e12;
+  Loading::open = false;  // the start-up screen has closed
 
   peak->PressLabel(id);
   ASSERT_TRUE(peak->CheckSelectLabel());

@@ -1,0 +1,119 @@
+// The screen frame's scene objects: the two toasts, the present-peak bar and
+// the header and footer bars.
+#include "frame/Footer.h"
+#include "frame/Header.h"
+#include "frame/Toast.h"
+#include "platform/ui.h"
+#include "platform/ui_layout.h"
+#include "platform/ui_text.h"
+#include "scenes/Builder.h"
+#include "scenes/Scenes.h"
+#include "view/peaks/PresentPeak.h"
+
+namespace orolume::scenes {
+
+using namespace platform;
+
+namespace {
+
+const Color kStrip{0.12f, 0.12f, 0.12f, 0.85f};
+const Color kToastError{0.75f, 0.16f, 0.16f, 0.92f};
+const Color kBarColor{0.05f, 0.07f, 0.1f, 0.55f};
+const Color kHundred{1, 0.62f, 0.2f, 1};
+const Color kSmallHundred{0.6f, 0.92f, 0.45f, 1};
+constexpr int kToastFont = 96;
+
+Text* Label(const char* name, GameObject* parent, int fontSize) {
+  Text* text = GameObject::CreateUI(name, parent)->AddComponent<Text>();
+  text->fontSize = fontSize;
+  text->color = Color::white();
+  text->alignment = TextAnchor::MiddleCenter;
+  return text;
+}
+
+RectTransform* TopStrip(const char* name, GameObject* parent) {
+  GameObject* g = Box(name, parent, {0.5f, 1}, {0, 0});
+  Rect(g)->anchorMin = {0, 1};
+  Rect(g)->anchorMax = {1, 1};
+  return Rect(g);
+}
+
+RectTransform* BottomStrip(const char* name, GameObject* parent) {
+  GameObject* g = Box(name, parent, {0.5f, 0}, {0, 0});
+  Rect(g)->anchorMin = {0, 0};
+  Rect(g)->anchorMax = {1, 0};
+  return Rect(g);
+}
+
+}  // namespace
+
+Toast* BuildToast(const char* name, GameObject* parent, bool isCenter) {
+  GameObject* object = Box(name, parent, {0.5f, 0.5f}, {1600, 200});
+  Toast* toast = object->AddComponent<Toast>();
+  toast->group = object->AddComponent<CanvasGroup>();
+  toast->image = object->AddComponent<Image>();
+  toast->image->color = kStrip;
+  toast->image->raycastTarget = false;
+  toast->errorColor = kToastError;
+  toast->isCenter = isCenter;
+  GameObject* textObject = Panel("Text", object);
+  toast->text = textObject->AddComponent<Text>();
+  toast->text->fontSize = kToastFont;
+  toast->text->alignment = TextAnchor::MiddleCenter;
+  toast->text->raycastTarget = false;
+  return toast;
+}
+
+PresentPeak* BuildPresentPeak(GameObject* parent) {
+  GameObject* object = Box("PresentPeak", parent, {0.5f, 0.5f}, {0, 0});
+  object->AddComponent<Image>()->color = kBarColor;
+  auto* row = object->AddComponent<HorizontalLayoutGroup>();
+  row->padding = {30, 30, 12, 12};
+  row->spacing = 12;
+  auto* fitter = object->AddComponent<ContentSizeFitter>();
+  fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+  fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  PresentPeak* bar = object->AddComponent<PresentPeak>();
+  GameObject* location = Box("Location", object, {0, 0.5f}, {0, 0});
+  location->AddComponent<LayoutElement>()->ignoreLayout = true;
+  location->AddComponent<Image>()->raycastTarget = false;
+  bar->location = location;
+  bar->title = Label("Title", object, 60);
+  bar->altitude = Label("Altitude", object, 48);
+  GameObject* border = Panel("Border", object);
+  border->AddComponent<LayoutElement>()->ignoreLayout = true;
+  bar->border = border->AddComponent<Image>();
+  bar->border->raycastTarget = false;
+  bar->hundredColor = kHundred;
+  bar->smallHundredColor = kSmallHundred;
+  return bar;
+}
+
+Header* BuildHeader(GameObject* parent) {
+  GameObject* bar = Panel("Header", parent);
+  Header* header = bar->AddComponent<Header>();
+  header->padding = TopStrip("Padding", bar);
+  header->paddingShadow = TopStrip("PaddingShadow", bar);
+  header->fade = TopStrip("Fade", bar);
+  header->block = TopStrip("Block", bar);
+  header->nav = TopStrip("Nav", bar);
+  header->about = Rect(Box("About", bar, {0, 1}, {0, 0}));
+  header->compass = Rect(Box("Compass", bar, {1, 1}, {0, 0}));
+  header->setting = Rect(Box("Setting", bar, {1, 1}, {0, 0}));
+  header->locking = Rect(Box("Locking", bar, {1, 1}, {0, 0}));
+  return header;
+}
+
+Footer* BuildFooter(GameObject* parent, RectTransform* advertisement) {
+  GameObject* bar = Panel("Footer", parent);
+  Footer* footer = bar->AddComponent<Footer>();
+  footer->padding = BottomStrip("Padding", bar);
+  footer->paddingShadow = BottomStrip("PaddingShadow", bar);
+  footer->realPadding = BottomStrip("RealPadding", bar);
+  footer->fade = BottomStrip("Fade", bar);
+  footer->content = BottomStrip("Content", bar);
+  footer->advertisement = advertisement;
+  return footer;
+}
+
+}  // namespace orolume::scenes

@@ -1,0 +1,257 @@
+#include "startup/Loading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+
+#include "frame/UI.h"
+#include "platform/ar.h"
+#include "platform/device/Device.h"
+#include "platform/engine.h"
+#include "platform/rect_transform.h"
+#include "platform/ui_layout.h"
+#include "platform/ui_text.h"
+#include "scenes/Scenes.h"
+#include "startup/LoadingButton.h"
+#include "startup/Tracking.h"
+#include "view/geo/GPS.h"
+
+namespace orolume {
+namespace {
+
+using namespace platform;
+
+const std::string kWait = "請稍後...";
+const std::string kCannotStart =
+    "無<size=1> </size>法<size=1> </size>啟<size=1> </size>動<size=1> </size> <size=1> </size>Google<size=1> "
+    "</size> <size=1> </size>AR<size=1> </size> <size=1> </size>服<size=1> </size>務";
+const std::string kCannotInstall =
+    "無<size=1> </size>法<size=1> </size>安<size=1> </size>裝<size=1> </size> <size=1> </size>Google<size=1> "
+    "</size> <size=1> </size>AR<size=1> </size> <size=1> </size>服<size=1> </size>務<size=1> </size>，<size=1> "
+    "</size>請<size=1> </size>先<size=1> </size>關<size=1> </size>閉<size=1> </size> <size=1> </size>APP<size=1> "
+    "</size> <size=1> </size>後<size=1> </size>再<size=1> </size>重<size=1> </size>試";
+const std::string kNotSupported =
+    "您<size=1> </size>的<size=1> </size>設<size=1> </size>備<size=1> </size>不<size=1> </size>支<size=1> "
+    "</size>援<size=1> </size> <size=1> </size>Google<size=1> </size> <size=1> </size>AR<size=1> </size> <size=1> "
+    "</size>服<size=1> </size>務<size=1> </size>，<size=1> </size>無<size=1> </size>法<size=1> </size>使<size=1> "
+    "</size>用<size=1> </size>本<size=1> </size>程<size=1> </size>式";
+const std::string kNeedInstall =
+    "需<size=1> </size>要<size=1> </size>安<size=1> </size>裝<size=1> </size>最<size=1> </size>新<size=1> "
+    "</size>版<size=1> </size>的<size=1> </size> <size=1> </size>Google<size=1> </size> <size=1> </size>AR<size=1> "
+    "</size> <size=1> </size>服<size=1> </size>務<size=1> </size>，<size=1> </size>才<size=1> </size>能<size=1> "
+    "</size>繼<size=1> </size>續<size=1> </size>使<size=1> </size>用";
+const std::string kInstalling =
+    "正<size=1> </size>在<size=1> </size>安<size=1> </size>裝<size=1> </size> <size=1> </size>Google<size=1> "
+    "</size> <size=1> </size>AR<size=1> </size> <size=1> </size>服<size=1> </size>務...";
+const std::string kGettingGPS =
+    "正<size=1> </size>在<size=1> </size>取<size=1> </size>得<size=1> </size> <size=1> </size>GPS<size=1> "
+    "</size> <size=1> </size>座<size=1> </size>標...";
+const std::string kTurnOn = "請開啟手機的定位服務";
+const std::string kRetrying =
+    "正<size=1> </size>在<size=1> </size>嘗<size=1> </size>試<size=1> </size>重<size=1> </size>新<size=1> "
+    "</size>取<size=1> </size>得<size=1> </size> <size=1> </size>GPS<size=1> </size> <size=1> </size>座<size=1> "
+    "</size>標...";
+const std::string kTimedOut = "作業逾時，無法取得 GPS 座標";
+const std::string kLoadingData = "資料讀取中...";
+
+class LoadingTest : public ::testing::Test {
+ protected:
+  void Boot() {
+    scenes::RegisterAll();
+    engine.Boot("Map");
+    loading = FindObjectOfType<Loading>();
+    ASSERT_NE(loading, nullptr);
+  }
+  std::string Info() const { return loading->info->text; }
+  bool Ellipsis() const { return loading->ellipsisGap->gameObject()->activeSelf(); }
+  bool ButtonShown() const { return loading->button->activeSelf(); }
+  int Role() const { return loading->loadingButton->type; }
+
+  device::Device device;
+  Engine engine{device};
+  Loading* loading = nullptr;
+};
+
+TEST_F(LoadingTest, EachWaitingStateShowsItsMessageAndButton) {
+  struct Case {
+    const char* name;
+    int state;
+    bool supported;
+    std::string info;
+    bool ellipsis, button;
+    int role;
+    std::string label;
+  };
+  const Case cases[] = {
+      {"none", 0, false, kCannotStart, false, true, 1, "關閉APP"},
+      {"unsupported", 1, false, kNotSupported, false, true, 1, "關閉APP"},
+      {"unsupported after install", 1, true, kCannotInstall, false, true, 1, "關閉APP"},
+      {"checking", 2, false, kWait, true, false, 0, "立即安裝"},
+      {"needs install", 3, false, kNeedInstall, false, true, 0, "立即安裝"},
+      {"installing", 4, false, kInstalling, true, false, 0, "立即安裝"},
+      {"unknown", 9, false, "", false, false, 0, "立即安裝"},
+  };
+  for (const Case& c : cases) {
+    device::Device d;
+    d.ar.state = c.state;
+    Engine e{d};
+    scenes::RegisterAll();
+    Loading::supported = c.supported;
+    e.Boot("Map");
+    e.Frames(3);
+    Loading* l = FindObjectOfType<Loading>();
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->info->text, c.info) << c.name;
+    EXPECT_EQ(l->ellipsisGap->gameObject()->activeSelf(), c.ellipsis) << c.name;
+    EXPECT_EQ(l->button->activeSelf(), c.button) << c.name;
+    EXPECT_EQ(l->loadingButton->type, c.role) << c.name;
+    EXPECT_EQ(l->loadingButton->buttonText->text, c.label) << c.name;
+    EXPECT_FALSE(l->isStartGPS) << c.name;
+  }
+}
+
+TEST_F(LoadingTest, ReadyEnablesTheSessionInThatFrameAndItsTrackingStartsTheLocation) {
+  device.ar.state = kArCheckingAvailability;
+  device.ar.initialisingSeconds = 0.5;
+  device.At(0.5, [](device::Device& d) { d.ar.state = kArReady; });
+  Boot();
+  while (device.ar.state == kArCheckingAvailability) {
+    EXPECT_FALSE(loading->arSession->enabled());
+    engine.Frame();
+  }
+  EXPECT_TRUE(loading->arSession->enabled());
+  EXPECT_EQ(Info(), kWait);
+  while (device.ar.state == kArReady) {
+    EXPECT_EQ(Info(), kWait);
+    EXPECT_FALSE(loading->isStartGPS);
+    engine.Frame();
+  }
+  EXPECT_EQ(device.ar.state, kArSessionInitializing);
+  engine.Frame();
+  EXPECT_TRUE(loading->isStartGPS);
+  EXPECT_EQ(Info(), kGettingGPS);
+  EXPECT_EQ(device.ar.sessionEnables, 1);
+}
+
+TEST_F(LoadingTest, TapOnInstallThenUnsupportedShowsTheCannotInstallMessage) {
+  device.ar.state = kArNeedsInstall;
+  device.ar.installOutcome = kArUnsupported;
+  device.ar.installSeconds = 2;
+  Boot();
+  engine.Frames(3);
+  ASSERT_TRUE(ButtonShown());
+  const Vector2 centre = static_cast<RectTransform*>(loading->button->transform())->ScreenRect().center();
+  device.Tap(0.2, 0, centre);
+  engine.Advance(0.5);
+  EXPECT_TRUE(Loading::supported);
+  EXPECT_EQ(device.ar.installRequests, 1);
+  EXPECT_EQ(Info(), kInstalling);
+  EXPECT_FALSE(ButtonShown());
+  engine.Advance(2);
+  EXPECT_EQ(Info(), kCannotInstall);
+  EXPECT_TRUE(ButtonShown());
+  EXPECT_EQ(Role(), LoadingButton::kCloseApp);
+}
+
+TEST_F(LoadingTest, LocationOffShowsItsTextAndTheCustomButtonThenRetriesAfterTheDelay) {
+  device.location.enabledByUser = false;
+  device.location.SetFix(23.47009f, 120.95732f, 3000, 5, 5);
+  device.At(1.0, [](device::Device& d) { d.location.enabledByUser = true; });
+  Boot();
+  engine.Frame();
+  EXPECT_EQ(Info(), kTurnOn);
+  EXPECT_FALSE(Ellipsis());
+  EXPECT_TRUE(ButtonShown());
+  EXPECT_EQ(Role(), LoadingButton::kCustomGPS);
+  EXPECT_EQ(loading->loadingButton->buttonText->text, "自訂GPS座標");
+  engine.Advance(1.2);
+  EXPECT_EQ(Info(), kTurnOn);
+  EXPECT_EQ(device.location.startCount, 0);
+  engine.Advance(0.2);
+  EXPECT_EQ(Info(), kRetrying);
+  EXPECT_TRUE(Ellipsis());
+  EXPECT_TRUE(ButtonShown());
+  EXPECT_EQ(device.location.startCount, 1);
+  engine.Advance(1.2);
+  EXPECT_GE(Loading::loadMapStep, 1);
+  EXPECT_EQ(Info(), kLoadingData);
+  EXPECT_FALSE(ButtonShown());
+}
+
+TEST_F(LoadingTest, TimeOutsKeepTheirMessageAndTheButtonFromTheFirstOne) {
+  device.location.StartSequence({{LocationServiceStatus::Initializing, 0}});
+  Boot();
+  engine.Advance(20.5);
+  EXPECT_EQ(Info(), kTimedOut);
+  EXPECT_TRUE(ButtonShown());
+  // Hidden by hand: a later failure must not set it again.
+  loading->button->SetActive(false);
+  // The third one comes at about 62.6 s.
+  for (int second = 0; second < 43; ++second) {
+    engine.Advance(1);
+    EXPECT_EQ(Info(), kTimedOut) << second;
+    EXPECT_FALSE(ButtonShown()) << second;
+  }
+  EXPECT_EQ(device.location.startCount, 3);
+  EXPECT_EQ(Loading::loadMapStep, 0);
+}
+
+TEST_F(LoadingTest, DensityAndWidthLayOutTheColumn) {
+  struct Case {
+    float dpi;
+    int width;
+    int fontSize, padding, top;
+    float spacing, icon, side;
+  };
+  // 12.5 and 22.5 round to even; paddings and the icon's half truncate.
+  const Case cases[] = {
+      {120, 1080, 12, 12, 12 + 37, 6, 75, (1080 - 206.25f) / 2},
+      {72, 1080, 8, 7, 7 + 22, 3.5f, 45, (1080 - 123.75f) / 2},
+      {216, 300, 22, 22, 22 + 67, 11, 135, 0},
+  };
+  for (const Case& c : cases) {
+    device::Device d;
+    d.screen.dpi = c.dpi;
+    d.screen.width = c.width;
+    d.ar.state = kArCheckingAvailability;
+    Engine e{d};
+    scenes::RegisterAll();
+    e.Boot("Map");
+    e.Frames(2);
+    Loading* l = FindObjectOfType<Loading>();
+    ASSERT_NE(l, nullptr);
+    const float scale = c.dpi / 96;
+    EXPECT_EQ(l->info->fontSize, c.fontSize) << c.dpi;
+    EXPECT_EQ(l->ellipsisGap->fontSize, c.fontSize) << c.dpi;
+    EXPECT_EQ(l->layout->padding.left, c.padding) << c.dpi;
+    EXPECT_EQ(l->layout->padding.bottom, c.padding) << c.dpi;
+    EXPECT_EQ(l->layout->padding.top, c.top) << c.dpi;
+    EXPECT_FLOAT_EQ(l->layout->spacing, c.spacing) << c.dpi;
+    EXPECT_FLOAT_EQ(l->button->transform()->localScale().x, 0.1f * scale) << c.dpi;
+    EXPECT_FLOAT_EQ(static_cast<RectTransform*>(l->button->transform())->anchoredPosition.y, -c.spacing) << c.dpi;
+    EXPECT_FLOAT_EQ(l->icon->sizeDelta.x, c.icon) << c.dpi;
+    EXPECT_FLOAT_EQ(l->panel->offsetMin().x, c.side) << c.dpi;
+    EXPECT_FLOAT_EQ(l->panel->offsetMax().x, -c.side) << c.dpi;
+  }
+}
+
+TEST_F(LoadingTest, CloseFadesOverASecondThenHandsOverToTracking) {
+  device.ar.state = kArCheckingAvailability;
+  Boot();
+  Loading* screen = loading;
+  device.At(0.1, [screen](device::Device&) { screen->Close(); });
+  engine.Advance(0.1);
+  EXPECT_FALSE(Loading::open);
+  engine.Advance(0.5);
+  EXPECT_GT(loading->rate, 0);
+  EXPECT_LT(loading->rate, 0.2f);  // ease out-quart is near the end halfway
+  EXPECT_FALSE(Tracking::onReady);
+  EXPECT_TRUE(loading->gameObject()->activeSelf());
+  engine.Advance(0.6);
+  EXPECT_TRUE(Tracking::onReady);
+  EXPECT_FALSE(loading->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace orolume
