@@ -16,7 +16,9 @@
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"
 #include "view/geo/Map.h"
+#include "platform/ar.h"
 #include "platform/location.h"
+#include "startup/Loading.h"
 #include "platform/ui_text.h"
 #include "view/control/Controller.h"
 #include "view/geo/GPS.h"
@@ -239,6 +241,28 @@ void PrintLabels(const Peak& peak, std::ostream& out) {
   out << "  " << onScreen << " labels on screen\n";
 }
 
+// A message as a reader sees it: without its size tags, and without the
+// one-pixel spaces that they set between the characters.
+std::string PlainText(const std::string& rich) {
+  std::string plain;
+  for (std::size_t i = 0; i < rich.size();) {
+    if (rich.compare(i, 8, "<size=1>") == 0) {
+      const std::size_t end = rich.find("</size>", i);
+      if (end == std::string::npos) break;
+      i = end + 7;
+    } else if (rich.compare(i, 6, "<size=") == 0) {
+      const std::size_t end = rich.find('>', i);
+      if (end == std::string::npos) break;
+      i = end + 1;
+    } else if (rich.compare(i, 7, "</size>") == 0) {
+      i += 7;
+    } else {
+      plain += rich[i++];
+    }
+  }
+  return plain;
+}
+
 }  // namespace
 
 int Run(const Options& o, std::ostream& out, std::ostream& err) {
@@ -272,6 +296,10 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   device.location.StartSequence({{platform::LocationServiceStatus::Initializing, o.gpsWait},
                                  {platform::LocationServiceStatus::Running, 0}});
   device.ar.cameraRotation = platform::Quaternion::Euler(o.pitch, o.heading, 0);
+  // The AR service checks itself, then is ready; the start-up screen switches
+  // the session on, and it initialises and tracks.
+  device.ar.state = platform::kArCheckingAvailability;
+  device.At(0.3, [](platform::device::Device& d) { d.ar.state = platform::kArReady; });
   for (double t : o.backPresses) device.BackKey(t);
   if (o.drag) {
     const Drag& d = *o.drag;
@@ -282,34 +310,32 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       << FloatText(o.altitude) << " m; camera heading " << FloatText(o.heading) << "°, pitch " << FloatText(o.pitch)
       << "°\n";
   GPS* gps = platform::FindObjectOfType<GPS>();
-  bool placed = false;
-  gps->StartGPS([&](bool success, std::string message) {
-    if (!success) {
-      out << "  frame " << platform::Time::frameCount() << ": location service: " << message << "\n";
-      return;
-    }
-    out << "  frame " << platform::Time::frameCount() << ": location service running at "
-        << FloatText(GPS::Latitude()) << " N, " << FloatText(GPS::Longitude()) << " E\n";
-    const double lat = GPS::IsOutOfRange(GPS::Latitude(), GPS::Longitude()) ? GPS::errorLatitude : GPS::Latitude();
-    const double lon = GPS::IsOutOfRange(GPS::Latitude(), GPS::Longitude()) ? GPS::errorLongitude : GPS::Longitude();
-    map->InitLocation(
-        lon, lat,
-        [&] {
-          gps->UpdateLocation();
-          placed = true;
-          out << "  frame " << platform::Time::frameCount() << ": centre tile in place, viewer placed\n";
-        },
-        [](float) {});
-  });
-
+  Loading* loading = platform::FindObjectOfType<Loading>();
   TileWatch watch;
   bool listed = false;
   bool listedBeforeDrag = false;
   std::size_t bridgeCallsSeen = 0;
   bool promptShown = false;
+  std::string message;
+  int mapStep = 0;
+  bool screenOpen = true;
+  bool placed = false;
   const std::int64_t until = platform::Time::nanos() + static_cast<std::int64_t>(o.seconds.value_or(0) * 1e9);
   for (int frame = 0; o.seconds ? platform::Time::nanos() < until : frame < o.frames; ++frame) {
     engine.Frame();
+    if (loading && loading->info && loading->info->text != message) {
+      message = loading->info->text;
+      out << "  frame " << platform::Time::frameCount() << ": start-up screen \"" << PlainText(message) << "\"\n";
+    }
+    if (Loading::loadMapStep != mapStep) {
+      mapStep = Loading::loadMapStep;
+      out << "  frame " << platform::Time::frameCount() << ": first map load step " << mapStep << "\n";
+      placed = mapStep == 2;
+    }
+    if (screenOpen && !Loading::open) {
+      screenOpen = false;
+      out << "  frame " << platform::Time::frameCount() << ": start-up screen closes\n";
+    }
     watch.Check(out);
     for (; bridgeCallsSeen < device.bridgeCalls.size(); ++bridgeCallsSeen) {
       out << "  frame " << platform::Time::frameCount() << ": " << device.bridgeCalls[bridgeCallsSeen]
