@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -49,6 +50,53 @@ std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 }  // namespace
 
+std::optional<std::string> ReadScenario(const std::string& path, std::vector<ScenarioEvent>& events) {
+  std::ifstream in(path);
+  if (!in) return "--scenario: " + path + ": cannot be opened";
+  struct Shape {
+    const char* kind;
+    std::size_t numbers;
+  };
+  static const Shape kShapes[] = {{"ar", 1}, {"back", 0}, {"tap", 2}, {"drag", 5}, {"gps", 0}, {"fix", 3}};
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    const std::string where = path + ":" + std::to_string(number) + ": ";
+    if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::stringstream words(line);
+    std::vector<std::string> w;
+    for (std::string word; words >> word;) w.push_back(word);
+    if (w.empty()) continue;
+    ScenarioEvent e;
+    if (!ParseDouble(w[0], e.seconds) || e.seconds < 0) return where + "a line starts with its time in seconds, got " + Quoted(w[0]);
+    if (w.size() < 2) return where + "the event is missing";
+    e.kind = w[1];
+    const auto shape = std::find_if(std::begin(kShapes), std::end(kShapes), [&](const Shape& x) { return e.kind == x.kind; });
+    if (shape == std::end(kShapes)) return where + "unknown event " + Quoted(e.kind);
+    std::size_t first = 2;
+    if (e.kind == "gps") {
+      if (w.size() != 3 || (w[2] != "on" && w[2] != "off")) return where + "gps takes on or off";
+      e.on = w[2] == "on";
+      first = 3;
+    }
+    if (w.size() - first != shape->numbers) {
+      return where + e.kind + " takes " + std::to_string(shape->numbers) + " numbers";
+    }
+    for (std::size_t i = first; i < w.size(); ++i) {
+      double v = 0;
+      if (!ParseDouble(w[i], v)) return where + "not a number: " + Quoted(w[i]);
+      e.args.push_back(v);
+    }
+    if (e.kind == "ar" && (e.args[0] < 0 || e.args[0] > 7 || e.args[0] != std::floor(e.args[0]))) {
+      return where + "an AR state is a whole number from 0 to 7";
+    }
+    if (e.kind == "drag" && e.args[4] <= 0) return where + "a drag lasts more than 0 s";
+    events.push_back(std::move(e));
+  }
+  return std::nullopt;
+}
+
 std::string Usage() {
   return "usage: orolume [options]\n"
          "Runs Orolume on a simulated phone and prints what the app computed.\n"
@@ -70,6 +118,8 @@ std::string Usage() {
          "  --drag X1,Y1,X2,Y2,T,S  a one-finger drag in pixels from the bottom-left, starting at T s and\n"
          "                      lasting S s\n"
          "  --back T            the back key released at T s (may be given more than once)\n"
+         "  --scenario FILE     timed events, one a line: \"T ar STATE\", \"T back\", \"T tap X Y\",\n"
+         "                      \"T drag X1 Y1 X2 Y2 S\", \"T gps on|off\", \"T fix LAT LON ALT\"\n"
          "world:\n"
          "  --world DIR         folder of the terrain tiles and the peak catalogue (default: the generated world)\n"
          "run:\n"
@@ -87,7 +137,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     }
     static const char* const kWithValue[] = {"--width",  "--height", "--dpi", "--safe-area", "--frames", "--seconds",
                                              "--data",   "--world",  "--lat", "--lon",       "--alt",
-                                             "--gps-wait", "--heading", "--pitch", "--drag", "--back"};
+                                             "--gps-wait", "--heading", "--pitch", "--drag", "--back", "--scenario"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
     }
@@ -136,6 +186,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
                std::to_string(static_cast<int>(limit)) + ", got " + Quoted(v);
       }
       (name == "--lat" ? o.latitude : o.longitude) = deg;
+    } else if (name == "--scenario") {
+      if (auto error = ReadScenario(v, o.scenario)) return *error;
     } else if (name == "--back") {
       double t = 0;
       if (!ParseDouble(v, t) || t < 0 || t > 86400) return "--back needs seconds from 0 to 86400, got " + Quoted(v);
@@ -301,6 +353,26 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   device.ar.state = platform::kArCheckingAvailability;
   device.At(0.3, [](platform::device::Device& d) { d.ar.state = platform::kArReady; });
   for (double t : o.backPresses) device.BackKey(t);
+  for (const ScenarioEvent& e : o.scenario) {
+    const std::vector<double>& a = e.args;
+    if (e.kind == "ar") {
+      const int state = static_cast<int>(a[0]);
+      device.At(e.seconds, [state](platform::device::Device& d) { d.ar.state = state; });
+    } else if (e.kind == "back") {
+      device.BackKey(e.seconds);
+    } else if (e.kind == "tap") {
+      device.Tap(e.seconds, 0, {static_cast<float>(a[0]), static_cast<float>(a[1])});
+    } else if (e.kind == "drag") {
+      device.Drag(e.seconds, 0, {static_cast<float>(a[0]), static_cast<float>(a[1])},
+                  {static_cast<float>(a[2]), static_cast<float>(a[3])}, a[4], std::max(2, static_cast<int>(a[4] * 60)));
+    } else if (e.kind == "gps") {
+      const bool on = e.on;
+      device.At(e.seconds, [on](platform::device::Device& d) { d.location.enabledByUser = on; });
+    } else if (e.kind == "fix") {
+      const float lat = static_cast<float>(a[0]), lon = static_cast<float>(a[1]), alt = static_cast<float>(a[2]);
+      device.At(e.seconds, [lat, lon, alt](platform::device::Device& d) { d.location.SetFix(lat, lon, alt, 5, 8); });
+    }
+  }
   if (o.drag) {
     const Drag& d = *o.drag;
     device.Drag(d.atSeconds, 0, d.from, d.to, d.seconds, std::max(2, static_cast<int>(d.seconds * 60)));

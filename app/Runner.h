@@ -17,6 +17,18 @@ struct Drag {
   double seconds = 0;
 };
 
+// One timed event of a scenario file.
+struct ScenarioEvent {
+  double seconds = 0;
+  std::string kind;          // ar, back, tap, drag, gps, fix
+  std::vector<double> args;  // numbers in the order the event takes them
+  bool on = true;            // for "gps on|off"
+};
+
+// Reads a scenario file: one event a line, "#" starts a comment. Returns an
+// error text naming the file and line for a bad one.
+std::optional<std::string> ReadScenario(const std::string& path, std::vector<ScenarioEvent>& events);
+
 struct Options {
   int width = 1080;
   int height = 2340;
@@ -35,6 +47,7 @@ struct Options {
   float pitch = 0;
   std::optional<Drag> drag;
   std::vector<double> backPresses;  // seconds
+  std::vector<ScenarioEvent> scenario;
   bool help = false;
 };
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace orolume::app {
@@ -91,6 +92,52 @@ TEST(RunnerProcess, PrintsTheHubMetrics) {
   EXPECT_NE(r.output.find("dpiScale 2\n"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("paddingTop 140, realPaddingBottom 100"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("innerHeight 2100, innerOffset -20"), std::string::npos) << r.output;
+}
+
+}  // namespace
+}  // namespace orolume::app
+
+namespace orolume::app {
+namespace {
+
+TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
+  const std::string path = std::filesystem::temp_directory_path() / ("orolume-scenario-" + std::to_string(getpid()));
+  struct Case {
+    const char* text;
+    const char* says;  // empty: accepted
+  } cases[] = {
+      {"# comment only\n\n0.3 ar 5\n2 back\n3 tap 10 20  # a tap\n4 drag 1 2 3 4 0.2\n5 gps off\n6 fix 23.5 121 10\n", ""},
+      {"soon back\n", ":1: a line starts with its time"},
+      {"1\n", ":1: the event is missing"},
+      {"0 back\n1 jump\n", ":2: unknown event 'jump'"},
+      {"1 tap 10\n", ":1: tap takes 2 numbers"},
+      {"1 ar 9\n", ":1: an AR state is a whole number"},
+      {"1 gps maybe\n", ":1: gps takes on or off"},
+      {"1 drag 1 2 3 4 0\n", ":1: a drag lasts more than 0 s"},
+      {"1 fix 23 x 0\n", ":1: not a number: 'x'"},
+  };
+  for (const Case& c : cases) {
+    {
+      std::ofstream out(path);
+      out << c.text;
+    }
+    std::vector<ScenarioEvent> events;
+    const auto error = ReadScenario(path, events);
+    if (*c.says == 0) {
+      EXPECT_FALSE(error) << *error;
+      ASSERT_EQ(events.size(), 6u);
+      EXPECT_EQ(events[0].kind, "ar");
+      EXPECT_EQ(events[4].kind, "gps");
+      EXPECT_FALSE(events[4].on);
+      EXPECT_EQ(events[5].args, (std::vector<double>{23.5, 121, 10}));
+    } else {
+      ASSERT_TRUE(error) << c.text;
+      EXPECT_NE(error->find(c.says), std::string::npos) << *error;
+    }
+  }
+  std::filesystem::remove(path);
+  std::vector<ScenarioEvent> none;
+  EXPECT_NE(ReadScenario("/nonexistent/scenario.txt", none)->find("cannot be opened"), std::string::npos);
 }
 
 }  // namespace
