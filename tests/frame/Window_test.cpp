@@ -179,3 +179,21 @@ TEST_F(WindowTest, ConfirmedTaps) {
 
 }  // namespace
 }  // namespace orolume
+
+namespace orolume {
+namespace {
+
+TEST_F(WindowTest, AFailingBridgeCallStaysInsideTheFrame) {
+  device.failingBridgeMethods = {"moveTaskToBack"};
+  device.wallClockStartMillis = 1e12;
+  Loading::open = true;  // the start-up screen leaves at once
+  device.At(engine.nanos() / 1e9, [](device::Device&) { UI::Quit(); });
+  engine.Frame();
+  EXPECT_EQ(device.bridgeCalls.size(), 1u);
+  EXPECT_FALSE(device.Lines(LogLevel::Error).empty()) << "the failure is logged";
+  engine.Frame();  // and the run goes on
+  Loading::open = false;
+}
+
+}  // namespace
+}  // namespace orolume

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/Footer.h"
 #include "frame/Setting.h"
 #include "frame/UI.h"
 #include "platform/device/Device.h"
@@ -135,6 +136,55 @@ TEST_F(PresentPeakTest, HeightsStayZeroUntilTheBarHasAHeight) {
   const float thickness = 100 * 0.144f * UI::dpiScale;
   EXPECT_FLOAT_EQ(PresentPeak::landscapeHeight, thickness + 3 * UI::dpiScale);
   EXPECT_FLOAT_EQ(PresentPeak::portraitHeight, thickness + 7 * UI::dpiScale);
+}
+
+}  // namespace
+}  // namespace orolume
+
+namespace orolume {
+namespace {
+
+TEST_F(PresentPeakTest, ItsSiteFollowsTheOrientationAndPhotoMode) {
+  auto* rect = static_cast<RectTransform*>(bar->transform());
+  rect->sizeDelta = {600, 100};
+  bar->Resize();
+  Footer::height = 50;
+  const float w = UI::width, h = UI::height;
+  const float thickness = bar->thickness;
+  const float lh = PresentPeak::landscapeHeight, ph = PresentPeak::portraitHeight;
+  struct Case {
+    bool landscape, flip, photo;
+    Vector2 site;
+  } cases[] = {
+      {false, false, false, {0, 50 - h / 2 + ph - thickness / 2}},
+      {false, true, false, {0, 50 - h / 2 + ph - thickness / 2}},  // at the screen's bottom either way
+      {false, false, true, {0, -(h / 2 - lh)}},
+      {false, true, true, {0, h / 2 - lh}},
+      {true, false, false, {-(w / 2 - (lh - thickness / 2)), 0}},
+      {true, true, true, {w / 2 - (lh - thickness / 2), 0}},
+  };
+  for (const Case& c : cases) {
+    UI::landscape = c.landscape;
+    UI::flip = c.flip;
+    bar->takingPicture = c.photo;
+    bar->UpdateSite();
+    EXPECT_NEAR(rect->anchoredPosition.x, c.site.x, 1e-3) << c.landscape << c.flip << c.photo;
+    EXPECT_NEAR(rect->anchoredPosition.y, c.site.y, 1e-3) << c.landscape << c.flip << c.photo;
+  }
+  UI::landscape = UI::flip = false;
+  Footer::height = 0;
+}
+
+TEST_F(PresentPeakTest, APhotoDropsTheFrameAndBringsItBack) {
+  const Peak::PeakData e = Entry(100);
+  bar->SetInfo(5, &e);
+  Peak::selectId = 5;
+  bar->CheckSelect(false);
+  bar->TakePicture(true);
+  EXPECT_FALSE(bar->border->gameObject()->activeSelf());
+  bar->TakePicture(false);
+  EXPECT_TRUE(bar->border->gameObject()->activeSelf());
+  Peak::selectId = -1;
 }
 
 }  // namespace
