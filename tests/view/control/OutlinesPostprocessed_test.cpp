@@ -1,0 +1,53 @@
+#include "view/control/OutlinesPostprocessed.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/device/Device.h"
+#include "platform/engine.h"
+#include "view/control/FOVSlider.h"
+
+namespace orolume {
+namespace {
+
+using namespace platform;
+
+TEST(OutlinesProjection, NoOffsetKeepsEveryEntry) {
+  Matrix4x4 ar = Matrix4x4::Perspective(60, 0.46f, 0.3f, 1000);
+  ar.m(0, 2) = 0.013f;  // an off-centre term
+  EXPECT_EQ(OutlinesPostprocessed::SyncedProjection(ar, 0.46f, 0), ar);
+}
+
+TEST(OutlinesProjection, AnOffsetWidensOnlyTheTwoScaleTerms) {
+  Matrix4x4 ar = Matrix4x4::Perspective(60, 0.5f, 0.3f, 1000);
+  ar.m(0, 2) = 0.02f;
+  ar.m(1, 2) = -0.01f;
+  const Matrix4x4 p = OutlinesPostprocessed::SyncedProjection(ar, 0.5f, 5);
+  const float expected = 1 / std::tan(32.5f * 3.14159265f / 180);
+  EXPECT_NEAR(p.m(1, 1), expected, 1e-5);
+  EXPECT_NEAR(p.m(0, 0), expected / 0.5f, 1e-5);
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      if ((r == 0 && c == 0) || (r == 1 && c == 1)) continue;
+      EXPECT_EQ(p.m(r, c), ar.m(r, c)) << r << "," << c;
+    }
+  }
+}
+
+TEST(OutlinesProjection, TheTerrainCameraTakesTheARProjectionBeforeItRenders) {
+  device::Device device;
+  Engine engine(device);
+  auto* ar = GameObject::Create("AR Camera")->AddComponent<Camera>();
+  ar->SetProjectionMatrix(Matrix4x4::Perspective(55, 0.46f, 0.1f, 500));
+  auto* terrain = GameObject::Create("Terrain Camera")->AddComponent<Camera>();
+  auto* sync = terrain->gameObject()->AddComponent<OutlinesPostprocessed>();
+  sync->cam = terrain;
+  sync->ARCamera = ar;
+  sync->OnPreRender();
+  EXPECT_EQ(terrain->projectionMatrix(), ar->projectionMatrix());
+  EXPECT_NEAR(OutlinesPostprocessed::FieldOfView(terrain->projectionMatrix()), 55, 1e-3);
+}
+
+}  // namespace
+}  // namespace orolume
