@@ -104,10 +104,21 @@ struct CompassState {
 struct AppState {
   std::string productName = "Orolume";
   std::string dataFolder;       // the app's persistent data folder
+  std::string picturesFolder;   // the shared pictures folder; empty: none, saves fail
   int targetFrameRate = -1;     // as last set by the app; -1 = platform default
   int sleepTimeout = -2;        // -1 never sleep, -2 system setting
   bool hasFocus = true;
   bool quitRequested = false;
+};
+
+struct GalleryState {
+  // The answer to a request to save into the gallery: 0 denied, 1 granted,
+  // 2 should ask again with an explanation.
+  int permission = 1;
+  // A granted save fails while writing, as on a full disk.
+  bool failSave = false;
+  // What the app saved: the final path of every photo written.
+  std::vector<std::string> saved;
 };
 
 struct TouchEvent {
@@ -132,6 +143,7 @@ class Device {
   CompassState compass;
   LocationState location;
   AppState app;
+  GalleryState gallery;
 
   // Host timing: the length of one frame, and the frames an additive scene
   // load takes before its objects exist.
