@@ -18,7 +18,9 @@
 #include "scenes/WorldData.h"
 #include "view/geo/Map.h"
 #include "platform/ar.h"
+#include "platform/image_io.h"
 #include "platform/location.h"
+#include "platform/render.h"
 #include "startup/Loading.h"
 #include "platform/ui_text.h"
 #include "view/control/Controller.h"
@@ -118,6 +120,7 @@ std::string Usage() {
          "  --drag X1,Y1,X2,Y2,T,S  a one-finger drag in pixels from the bottom-left, starting at T s and\n"
          "                      lasting S s\n"
          "  --back T            the back key released at T s (may be given more than once)\n"
+         "  --screenshot FILE   write the screen of the last frame as a PNG\n"
          "  --scenario FILE     timed events, one a line: \"T ar STATE\", \"T back\", \"T tap X Y\",\n"
          "                      \"T drag X1 Y1 X2 Y2 S\", \"T gps on|off\", \"T fix LAT LON ALT\"\n"
          "world:\n"
@@ -137,7 +140,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     }
     static const char* const kWithValue[] = {"--width",  "--height", "--dpi", "--safe-area", "--frames", "--seconds",
                                              "--data",   "--world",  "--lat", "--lon",       "--alt",
-                                             "--gps-wait", "--heading", "--pitch", "--drag", "--back", "--scenario"};
+                                             "--gps-wait", "--heading", "--pitch", "--drag", "--back", "--scenario", "--screenshot"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
     }
@@ -186,6 +189,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
                std::to_string(static_cast<int>(limit)) + ", got " + Quoted(v);
       }
       (name == "--lat" ? o.latitude : o.longitude) = deg;
+    } else if (name == "--screenshot") {
+      if (v.empty()) return "--screenshot needs a file name";
+      o.screenshot = v;
     } else if (name == "--scenario") {
       if (auto error = ReadScenario(v, o.scenario)) return *error;
     } else if (name == "--back") {
@@ -449,8 +455,18 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       << "  orientation " << UI::orientation << ", rotation " << UI::rotation << ", landscape "
       << (UI::landscape ? "true" : "false") << ", flip " << (UI::flip ? "true" : "false") << ", flat "
       << (UI::flat ? "true" : "false") << "\n";
+  int code = 0;
+  if (!o.screenshot.empty()) {
+    std::string error;
+    if (platform::WritePng(platform::Renderer::ReadScreen(), o.screenshot, &error)) {
+      out << "screenshot: " << std::filesystem::absolute(o.screenshot).string() << "\n";
+    } else {
+      err << "orolume: " << error << "\n";
+      code = 1;
+    }
+  }
   for (const std::string& line : device.Lines(platform::LogLevel::Error)) err << "orolume: error: " << line << "\n";
-  return 0;
+  return code;
 }
 
 }  // namespace orolume::app

@@ -48,6 +48,7 @@ struct Options {
   std::optional<Drag> drag;
   std::vector<double> backPresses;  // seconds
   std::vector<ScenarioEvent> scenario;
+  std::string screenshot;  // a PNG of the last frame's screen, when given
   bool help = false;
 };
 

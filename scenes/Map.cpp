@@ -5,6 +5,7 @@
 #include "frame/UI.h"
 #include "platform/ar.h"
 #include "platform/camera.h"
+#include "platform/render.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "scenes/Builder.h"
@@ -37,9 +38,14 @@ void BuildMap() {
   GameObject* cameraOffset = Node("Camera Offset", origin);
   GameObject* arCamera = Node("AR Camera", cameraOffset);
   arCamera->AddComponent<platform::ARPoseDriver>();
+  // The AR camera shows what the phone's camera sees; the view camera, turned
+  // by hand on top, carries the terrain's depth and the labels' projection.
+  arCamera->AddComponent<platform::Camera>();
+  arCamera->AddComponent<platform::CameraImageSource>();
   GameObject* arPitch = Node("AR Pitch", arCamera);
   GameObject* viewCameraNode = Node("View Camera", arPitch);
   auto* viewCamera = viewCameraNode->AddComponent<platform::Camera>();
+  viewCameraNode->AddComponent<platform::TerrainDepthSource>();
   GameObject* compassParent = Node("Compass Parent", origin);
   // Off until the start-up screen sees the AR service ready.
   auto* arSession = Node("AR Session")->AddComponent<platform::ARSessionComponent>();
