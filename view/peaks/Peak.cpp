@@ -212,37 +212,29 @@ bool Peak::CheckSelectLabel() {
   return true;
 }
 
-void Peak::SetAltitude() {
+void Peak::ForEachLabel(void (PeakPoint::*operation)()) {
   for (int id : visiblePeak) {
-    if (PeakPoint* label = LabelOf(id)) label->SetAltitude();
+    if (PeakPoint* label = LabelOf(id)) (label->*operation)();
   }
+}
+
+void Peak::SetAltitude() {
+  ForEachLabel(&PeakPoint::SetAltitude);
   if (presentPeak) presentPeak->SetAltitude();
 }
 
 void Peak::SetInfoColor() {
-  for (int id : visiblePeak) {
-    if (PeakPoint* label = LabelOf(id)) label->SetInfoColor();
-  }
+  ForEachLabel(&PeakPoint::SetInfoColor);
   if (presentPeak) presentPeak->SetInfoColor();
 }
 
 void Peak::SetFontSize() {
-  for (int id : visiblePeak) {
-    if (PeakPoint* label = LabelOf(id)) label->SetFontSize();
-  }
+  ForEachLabel(&PeakPoint::SetFontSize);
   if (presentPeak) presentPeak->SetFontSize();
 }
 
-void Peak::SetDisplayPeakPoint() {
-  for (int id : visiblePeak) {
-    if (PeakPoint* label = LabelOf(id)) label->SetDisplayPeakPoint();
-  }
-}
+void Peak::SetDisplayPeakPoint() { ForEachLabel(&PeakPoint::SetDisplayPeakPoint); }
 
-void Peak::SetVisibleOnly() {
-  for (int id : visiblePeak) {
-    if (PeakPoint* label = LabelOf(id)) label->SetVisibleOnly();
-  }
-}
+void Peak::SetVisibleOnly() { ForEachLabel(&PeakPoint::SetVisibleOnly); }
 
 }  // namespace orolume

@@ -128,6 +128,7 @@ class Peak : public platform::Component {
   bool GetPeakSite(PeakSite& site, float edgeX, float edgeY, platform::Vector3& projected);
   void AnimateDepth(float& current, float& last, platform::Tween& tween, float target);
   PeakPoint* LabelOf(int id);
+  void ForEachLabel(void (PeakPoint::*operation)());
 };
 
 }  // namespace orolume
