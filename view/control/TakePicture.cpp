@@ -2,14 +2,116 @@
 
 #include <cstdio>
 
+#include "frame/Timeout.h"
+#include "frame/UI.h"
+#include "platform/gallery.h"
+#include "platform/rect_transform.h"
+#include "platform/render.h"
 #include "platform/time.h"
 #include "view/geo/GPS.h"
+#include "view/peaks/Peak.h"
+#include "view/peaks/PresentPeak.h"
 
 namespace orolume {
 
 using namespace platform;
 
 bool TakePicture::taking = false;
+
+const char* const TakePicture::kAlbum = "Orolume";
+
+namespace {
+
+constexpr float kIconUnits = 35;
+constexpr float kButtonUnits = 36;
+constexpr float kPressedScale = 0.95f;
+constexpr float kShutterFadeSeconds = 1;
+const char* const kNotAllowed = "尚未允許儲存裝置權限，無法儲存照片";
+const char* const kSaveFailed = "照片儲存失敗";
+
+}  // namespace
+
+void TakePicture::Update() {
+  if (UI::dpiScale == dpiScale) return;
+  dpiScale = UI::dpiScale;
+  if (icon) {
+    icon->sizeDelta = {kIconUnits * dpiScale, kIconUnits * dpiScale};
+    icon->anchoredPosition = {0, -17.5f * dpiScale};
+  }
+  if (auto* rect = dynamic_cast<RectTransform*>(transform())) rect->sizeDelta.y = kButtonUnits * dpiScale;
+}
+
+void TakePicture::OnPointerDown(PointerEventData&) {
+  if (icon) icon->SetLocalScale({kPressedScale, kPressedScale, kPressedScale});
+}
+
+void TakePicture::OnPointerUp(PointerEventData&) {
+  if (icon) icon->SetLocalScale({1, 1, 1});
+}
+
+void TakePicture::OnPointerClick(PointerEventData&) { Capture(); }
+
+void TakePicture::SetHidden(bool hidden) {
+  for (const auto& group : hideUI) {
+    if (group) group->alpha = hidden ? 0 : 1;
+  }
+}
+
+void TakePicture::PhotoMode(bool on) {
+  if (!peak) return;
+  peak->SetVisibleOnly();
+  if (peak->presentPeak) peak->presentPeak->TakePicture(on);
+}
+
+void TakePicture::Capture() {
+  if (taking) return;
+  taking = true;
+  tween.Kill();
+  // The shutter shows only once the frame is read back, so that it never
+  // lands in the photo itself.
+  SetHidden(true);
+  PhotoMode(true);
+  StartCoroutine(TakeScreenshotAndSave());
+}
+
+Routine TakePicture::TakeScreenshotAndSave() {
+  co_await WaitForEndOfFrame();
+  const Texture2D screen = Renderer::ReadScreen();
+  if (shutter) shutter->alpha = 1;
+  const Texture2D upright = Upright(screen, UI::landscape, UI::flip);
+  Ref<TakePicture> self(this);
+  const int answer = Gallery::SaveImageToGallery(upright, kAlbum, FileName(), [self](bool success, const std::string&) {
+    if (!success) UI::Toast(kSaveFailed, true);
+    if (self) self->TakePictureFinish();
+  });
+  if (answer == Gallery::kDenied) {
+    // The storage-permission panel opens here once it is part of the scene.
+    TakePictureFinish();
+  } else if (answer == Gallery::kShouldAsk) {
+    UI::Toast(kNotAllowed, true);
+    TakePictureFinish();
+  }
+}
+
+void TakePicture::TakePictureFinish() {
+  Ref<TakePicture> self(this);
+  Timeout::Set(
+      [self] {
+        taking = false;
+        if (!self) return;
+        TakePicture& t = *self;
+        t.tween.Kill();
+        if (t.shutter) {
+          CanvasGroup* group = t.shutter.get();
+          t.tween = Tween::To(&t, [group] { return group->alpha; }, [group](float v) { group->alpha = v; }, 0,
+                              kShutterFadeSeconds)
+                        .SetEase(Ease::OutQuart);
+        }
+        t.SetHidden(false);
+        t.PhotoMode(false);
+      },
+      0);
+}
 
 Texture2D TakePicture::Upright(const Texture2D& screen, bool landscape, bool flip) {
   const int w = screen.width();

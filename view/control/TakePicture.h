@@ -1,22 +1,55 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/object.h"
+#include "platform/routine.h"
 #include "platform/texture.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace orolume {
 
-// Photo capture. For now the flag that the labels read while a photo is
-// being taken, the turn of the read-back frame and the photo's name; the
-// button and the gallery save come with the renderer.
-class TakePicture : public platform::Component {
+class Peak;
+
+// The photo button and the capture behind it: it hides the interface groups
+// it is given, puts the labels and the bar into photo mode, reads the frame
+// back at its end, turns it upright and saves it into the gallery album.
+class TakePicture : public platform::Component,
+                    public platform::IPointerDownHandler,
+                    public platform::IPointerUpHandler,
+                    public platform::IPointerClickHandler {
  public:
   static bool taking;
+  static const char* const kAlbum;
+
+  // Scene references.
+  platform::Ref<platform::RectTransform> icon;
+  std::vector<platform::Ref<platform::CanvasGroup>> hideUI;
+  platform::Ref<Peak> peak;
+  platform::Ref<platform::CanvasGroup> shutter;
+
+  platform::Tween tween;
+  float dpiScale = 0;
+
+  void Update() override;
+  void OnPointerDown(platform::PointerEventData& eventData) override;
+  void OnPointerUp(platform::PointerEventData& eventData) override;
+  void OnPointerClick(platform::PointerEventData& eventData) override;
+
+  // Starts a capture, unless one is running.
+  void Capture();
+  platform::Routine TakeScreenshotAndSave();
+  void TakePictureFinish();
 
   // The frame turned upright for the way the phone is held.
   static platform::Texture2D Upright(const platform::Texture2D& screen, bool landscape, bool flip);
   // "yyyyMMdd_HHmmss" of the local time, the position suffix, ".jpg".
   static std::string FileName();
+
+ private:
+  void SetHidden(bool hidden);
+  void PhotoMode(bool on);
 };
 
 }  // namespace orolume

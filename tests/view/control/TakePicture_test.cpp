@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "frame/Toast.h"
+#include "frame/UI.h"
 #include "platform/device/Device.h"
+#include "platform/render.h"
+#include "platform/rect_transform.h"
+#include "platform/ui.h"
+#include "platform/ui_text.h"
 #include "platform/engine.h"
 #include "platform/time.h"
 #include "view/geo/GPS.h"
@@ -64,6 +74,115 @@ TEST(TakePictureName, TimeThenPositionOnceTheServiceHasStarted) {
   EXPECT_EQ(TakePicture::FileName(), "20260307_090502_23.47009_120.9573.jpg") << "the custom position in use";
   GPS::custom = false;
   GPS::alreadySuccess = false;
+}
+
+}  // namespace
+}  // namespace orolume
+
+namespace orolume {
+namespace {
+
+class CaptureTest : public ::testing::Test {
+ protected:
+  CaptureTest() {
+    device.screen = {40, 30, 96, Rect{0, 0, 40, 30}};
+    device.app.picturesFolder = folder;
+    std::filesystem::create_directories(folder);
+    GameObject::Create("UI")->AddComponent<UI>();
+    GameObject* canvas = GameObject::CreateUI("Canvas");
+    canvas->AddComponent<Canvas>();
+    hidden = Square("Hidden", canvas, {10, 10}, Color(1, 0, 0, 1));
+    hiddenGroup = hidden->gameObject()->AddComponent<CanvasGroup>();
+    kept = Square("Kept", canvas, {30, 10}, Color(0, 0, 1, 1));
+    GameObject* button = GameObject::CreateUI("Photo", canvas);
+    photo = button->AddComponent<TakePicture>();
+    photo->hideUI = {hiddenGroup};
+    photo->shutter = GameObject::CreateUI("Shutter", canvas)->AddComponent<CanvasGroup>();
+    photo->shutter->alpha = 0;
+    engine.Frame();
+  }
+  ~CaptureTest() override { std::filesystem::remove_all(folder); }
+
+  Image* Square(const char* name, GameObject* parent, Vector2 centre, Color color) {
+    GameObject* g = GameObject::CreateUI(name, parent);
+    auto* rt = static_cast<RectTransform*>(g->transform());
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->anchoredPosition = centre;
+    rt->sizeDelta = {8, 8};
+    Image* image = g->AddComponent<Image>();
+    image->color = color;
+    return image;
+  }
+
+  // Clicks the button inside a frame, as the UI would.
+  void Click() {
+    device.At(engine.nanos() / 1e9, [this](device::Device&) { photo->Capture(); });
+    engine.Frame();
+  }
+
+  std::string folder =
+      (std::filesystem::temp_directory_path() / ("orolume-photo-" + std::to_string(::getpid()))).string();
+  device::Device device;
+  Engine engine{device};
+  Image* hidden = nullptr;
+  CanvasGroup* hiddenGroup = nullptr;
+  Image* kept = nullptr;
+  TakePicture* photo = nullptr;
+};
+
+TEST_F(CaptureTest, TheHiddenGroupsAreAbsentFromThePhotoAndBackAfterIt) {
+  Click();
+  const Texture2D& shot = Renderer::ReadScreen();
+  EXPECT_NE(shot.GetPixel(10, 10), (Color32{255, 0, 0, 255})) << "the hidden group is not in the photo";
+  EXPECT_EQ(shot.GetPixel(30, 10).b, 255) << "the rest of the interface is";
+  ASSERT_EQ(device.gallery.saved.size(), 1u);
+  EXPECT_NE(device.gallery.saved[0].find("/Orolume/"), std::string::npos);
+  engine.Frame();
+  EXPECT_FALSE(TakePicture::taking);
+  EXPECT_EQ(hiddenGroup->alpha, 1.0f);
+  EXPECT_EQ(photo->shutter->alpha, 1.0f) << "the shutter shows after the read-back";
+  engine.Advance(1.1);
+  EXPECT_EQ(photo->shutter->alpha, 0.0f) << "and fades over a second";
+}
+
+TEST_F(CaptureTest, TheGalleryAnswers) {
+  struct Case {
+    int permission;
+    bool failSave;
+    std::size_t saved;
+    const char* toast;
+  } cases[] = {
+      {0, false, 0, ""},
+      {2, false, 0, "尚未允許儲存裝置權限，無法儲存照片"},
+      {1, false, 1, ""},
+      {1, true, 0, "照片儲存失敗"},
+  };
+  for (const Case& c : cases) {
+    device.gallery.permission = c.permission;
+    device.gallery.failSave = c.failSave;
+    device.gallery.saved.clear();
+    std::string shown;
+    UI::toast = GameObject::CreateUI("Toast", nullptr)->AddComponent<Toast>();
+    UI::toast->text = UI::toast->gameObject()->AddComponent<Text>();
+    Click();
+    engine.Frame();
+    if (UI::toast->gameObject()->activeSelf()) shown = UI::toast->text->text;
+    EXPECT_EQ(device.gallery.saved.size(), c.saved) << c.permission << c.failSave;
+    EXPECT_EQ(shown, c.toast) << c.permission << c.failSave;
+    EXPECT_FALSE(TakePicture::taking) << "every answer finishes the capture";
+    EXPECT_EQ(hiddenGroup->alpha, 1.0f);
+    Destroy(UI::toast->gameObject());
+    engine.Frame();
+  }
+}
+
+TEST_F(CaptureTest, ASecondClickWhileSavingDoesNothing) {
+  device.At(engine.nanos() / 1e9, [this](device::Device&) {
+    photo->Capture();
+    photo->Capture();
+  });
+  engine.Frames(2);
+  EXPECT_EQ(device.gallery.saved.size(), 1u);
 }
 
 }  // namespace
