@@ -22,6 +22,7 @@
 #include "platform/location.h"
 #include "platform/render.h"
 #include "startup/Loading.h"
+#include "view/control/TakePicture.h"
 #include "platform/ui_text.h"
 #include "view/control/Controller.h"
 #include "view/geo/GPS.h"
@@ -59,7 +60,7 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
     const char* kind;
     std::size_t numbers;
   };
-  static const Shape kShapes[] = {{"ar", 1}, {"back", 0}, {"tap", 2}, {"drag", 5}, {"gps", 0}, {"fix", 3}};
+  static const Shape kShapes[] = {{"ar", 1}, {"back", 0}, {"tap", 2}, {"drag", 5}, {"gps", 0}, {"fix", 3}, {"photo", 0}};
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -121,6 +122,8 @@ std::string Usage() {
          "                      lasting S s\n"
          "  --back T            the back key released at T s (may be given more than once)\n"
          "  --screenshot FILE   write the screen of the last frame as a PNG\n"
+         "  --photo T           press the photo button at T s (default 2.8); \"none\" for no photo\n"
+         "  --pictures DIR      the phone's pictures folder; photos go to its album Orolume (default out/pictures)\n"
          "  --scenario FILE     timed events, one a line: \"T ar STATE\", \"T back\", \"T tap X Y\",\n"
          "                      \"T drag X1 Y1 X2 Y2 S\", \"T gps on|off\", \"T fix LAT LON ALT\"\n"
          "world:\n"
@@ -140,7 +143,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     }
     static const char* const kWithValue[] = {"--width",  "--height", "--dpi", "--safe-area", "--frames", "--seconds",
                                              "--data",   "--world",  "--lat", "--lon",       "--alt",
-                                             "--gps-wait", "--heading", "--pitch", "--drag", "--back", "--scenario", "--screenshot"};
+                                             "--gps-wait", "--heading", "--pitch", "--drag", "--back", "--scenario", "--screenshot", "--photo", "--pictures"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
     }
@@ -189,6 +192,18 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
                std::to_string(static_cast<int>(limit)) + ", got " + Quoted(v);
       }
       (name == "--lat" ? o.latitude : o.longitude) = deg;
+    } else if (name == "--photo") {
+      double t = 0;
+      if (v == "none") {
+        o.photoAt.reset();
+      } else if (!ParseDouble(v, t) || t < 0 || t > 86400) {
+        return "--photo needs seconds from 0 to 86400 or none, got " + Quoted(v);
+      } else {
+        o.photoAt = t;
+      }
+    } else if (name == "--pictures") {
+      if (v.empty()) return "--pictures needs a folder";
+      o.picturesFolder = v;
     } else if (name == "--screenshot") {
       if (v.empty()) return "--screenshot needs a file name";
       o.screenshot = v;
@@ -331,6 +346,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   device.screen.safeArea = o.safeArea.value_or(
       platform::Rect{0, 0, static_cast<float>(o.width), static_cast<float>(o.height)});
   device.app.dataFolder = std::filesystem::absolute(o.dataFolder).string();
+  device.app.picturesFolder = std::filesystem::absolute(o.picturesFolder).string();
 
   if (!o.worldFolder.empty()) scenes::SetWorldFolder(std::filesystem::absolute(o.worldFolder).string());
 
@@ -359,6 +375,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   device.ar.state = platform::kArCheckingAvailability;
   device.At(0.3, [](platform::device::Device& d) { d.ar.state = platform::kArReady; });
   for (double t : o.backPresses) device.BackKey(t);
+  if (o.photoAt) {
+    device.At(*o.photoAt, [](platform::device::Device&) {
+      if (auto* photo = platform::FindObjectOfType<TakePicture>()) photo->Capture();
+    });
+  }
   for (const ScenarioEvent& e : o.scenario) {
     const std::vector<double>& a = e.args;
     if (e.kind == "ar") {
@@ -374,6 +395,10 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     } else if (e.kind == "gps") {
       const bool on = e.on;
       device.At(e.seconds, [on](platform::device::Device& d) { d.location.enabledByUser = on; });
+    } else if (e.kind == "photo") {
+      device.At(e.seconds, [](platform::device::Device&) {
+        if (auto* photo = platform::FindObjectOfType<TakePicture>()) photo->Capture();
+      });
     } else if (e.kind == "fix") {
       const float lat = static_cast<float>(a[0]), lon = static_cast<float>(a[1]), alt = static_cast<float>(a[2]);
       device.At(e.seconds, [lat, lon, alt](platform::device::Device& d) { d.location.SetFix(lat, lon, alt, 5, 8); });
@@ -393,6 +418,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   bool listed = false;
   bool listedBeforeDrag = false;
   std::size_t bridgeCallsSeen = 0;
+  std::size_t photosSeen = 0;
   bool promptShown = false;
   std::string message;
   int mapStep = 0;
@@ -415,6 +441,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       out << "  frame " << platform::Time::frameCount() << ": start-up screen closes\n";
     }
     watch.Check(out);
+    for (; photosSeen < device.gallery.saved.size(); ++photosSeen) {
+      out << "  frame " << platform::Time::frameCount() << ": photo saved: " << device.gallery.saved[photosSeen] << "\n";
+    }
     for (; bridgeCallsSeen < device.bridgeCalls.size(); ++bridgeCallsSeen) {
       out << "  frame " << platform::Time::frameCount() << ": " << device.bridgeCalls[bridgeCallsSeen]
           << ": the app moves to the background\n";

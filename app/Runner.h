@@ -20,7 +20,7 @@ struct Drag {
 // One timed event of a scenario file.
 struct ScenarioEvent {
   double seconds = 0;
-  std::string kind;          // ar, back, tap, drag, gps, fix
+  std::string kind;          // ar, back, tap, drag, gps, fix, photo
   std::vector<double> args;  // numbers in the order the event takes them
   bool on = true;            // for "gps on|off"
 };
@@ -49,6 +49,8 @@ struct Options {
   std::vector<double> backPresses;  // seconds
   std::vector<ScenarioEvent> scenario;
   std::string screenshot;  // a PNG of the last frame's screen, when given
+  std::string picturesFolder = "out/pictures";  // the phone's shared pictures folder
+  std::optional<double> photoAt = 2.8;          // the photo button pressed at this time
   bool help = false;
 };
 

@@ -91,6 +91,7 @@ PresentPeak* BuildPresentPeak(GameObject* parent) {
 
 Header* BuildHeader(GameObject* parent) {
   GameObject* bar = Panel("Header", parent);
+  bar->AddComponent<CanvasGroup>();
   Header* header = bar->AddComponent<Header>();
   header->padding = TopStrip("Padding", bar);
   header->paddingShadow = TopStrip("PaddingShadow", bar);
@@ -106,6 +107,7 @@ Header* BuildHeader(GameObject* parent) {
 
 Footer* BuildFooter(GameObject* parent, RectTransform* advertisement) {
   GameObject* bar = Panel("Footer", parent);
+  bar->AddComponent<CanvasGroup>();
   Footer* footer = bar->AddComponent<Footer>();
   footer->padding = BottomStrip("Padding", bar);
   footer->paddingShadow = BottomStrip("PaddingShadow", bar);

@@ -18,6 +18,9 @@
 #include "startup/Loading.h"
 #include "startup/LoadingButton.h"
 #include "view/control/Controller.h"
+#include "view/control/TakePicture.h"
+#include "frame/Footer.h"
+#include "frame/Header.h"
 #include "view/geo/GPS.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/Map.h"
@@ -56,8 +59,8 @@ void BuildMap() {
   GameObject* advertisement = Inactive(Box("Advertisement", canvas, {0.5f, 0}, {0, 0}));
   Rect(advertisement)->anchorMin = {0, 0};
   Rect(advertisement)->anchorMax = {1, 0};
-  BuildHeader(canvas);
-  BuildFooter(canvas, Rect(advertisement));
+  Header* header = BuildHeader(canvas);
+  Footer* footer = BuildFooter(canvas, Rect(advertisement));
   // Presses on the labels and the bar bubble up to the touch surface.
   GameObject* surface = Panel("TouchSurface", canvas);
   surface->AddComponent<platform::Image>()->color = platform::Color(0, 0, 0, 0);
@@ -117,6 +120,18 @@ void BuildMap() {
   loading->button = buttonNode;
   loading->loadingButton = loadingButton;
   loading->advertisement = advert;
+  // The photo button sits in the footer; the bars stay out of the photo.
+  GameObject* photoButton = Box("Photo", footer->gameObject(), {0.5f, 0}, {200, 200});
+  photoButton->AddComponent<platform::Image>()->color = platform::Color(1, 1, 1, 0.9f);
+  TakePicture* photo = photoButton->AddComponent<TakePicture>();
+  photo->hideUI = {header->GetComponent<platform::CanvasGroup>(), footer->GetComponent<platform::CanvasGroup>()};
+  GameObject* shutter = Panel("Shutter", canvas);
+  auto* shutterImage = shutter->AddComponent<platform::Image>();
+  shutterImage->color = platform::Color(1, 1, 1, 0.8f);
+  shutterImage->raycastTarget = false;
+  photo->shutter = shutter->AddComponent<platform::CanvasGroup>();
+  photo->shutter->alpha = 0;
+  photo->shutter->blocksRaycasts = false;
   BuildToast("Toast", canvas, false);
   BuildToast("CenterToast", canvas, true);
 
@@ -132,6 +147,7 @@ void BuildMap() {
   peak->peakPoint = labelTemplate;
   peak->canvas = labels;
   peak->presentPeak = presentPeak;
+  photo->peak = peak;
   GameObject* placeholder = Node("EmptyTerrain", world);
   GPS* gps = Node("GPS")->AddComponent<GPS>();
   map->loadTerrain = spinner;
