@@ -14,6 +14,11 @@ class Camera : public Component {
   float fieldOfView = 60;  // vertical, degrees
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000;
+  // Which extra textures the camera renders for its image passes; the
+  // renderer draws depth and normals whatever this holds.
+  static constexpr int kDepth = 1;
+  static constexpr int kDepthNormals = 2;
+  int depthTextureMode = 0;
 
   float aspect() const;
   int pixelWidth() const;

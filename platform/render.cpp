@@ -257,7 +257,9 @@ struct Panorama {
       const float az = az0 + azMin + (static_cast<float>(col) + 0.5f) * dAz;
       const float hx = std::sin(az), hz = std::cos(az);
       int top = 0;
-      const auto [enter, leave] = world.Span(eye.x, eye.z, hx, hz);
+      auto [enter, leave] = world.Span(eye.x, eye.z, hx, hz);
+      // No tiles, or a ray along an edge of their box: nothing to march.
+      if (world.empty() || !std::isfinite(enter)) leave = -1;
       for (float run = std::max(kMinStep, enter); run <= leave && top < rows;
            run += std::max(kMinStep, run * kStepGrowth)) {
         // Nothing further out can rise above the rows drawn so far.
@@ -350,6 +352,7 @@ struct PreRender {
 
 struct State {
   Texture2D screen;
+  Texture2D scratch;  // the image passes' destination
   std::vector<float> depth;
   std::vector<Vector3> normals;
   Panorama pano;
@@ -383,15 +386,19 @@ void RunPreRender(Camera* camera) {
   for (const PreRender& p : handlers) {
     if (p.camera.get() == camera) p.handler();
   }
+  for (CameraHook* hook : camera->gameObject()->GetComponents<CameraHook>()) {
+    if (hook->isActiveAndEnabled()) hook->OnPreRender();
+  }
 }
 
 void RunImagePasses(GameObject* owner, State& s) {
   if (!owner) return;
-  for (ImageEffect* effect : owner->GetComponents<ImageEffect>()) {
-    if (!effect->isActiveAndEnabled() || !effect->material || !effect->material->pass) continue;
-    Texture2D out(s.screen.width(), s.screen.height());
-    effect->material->pass({s.screen, s.depth, s.normals, *effect->material}, out);
-    s.screen = std::move(out);
+  for (CameraHook* hook : owner->GetComponents<CameraHook>()) {
+    if (!hook->isActiveAndEnabled()) continue;
+    if (s.scratch.width() != s.screen.width() || s.scratch.height() != s.screen.height()) {
+      s.scratch = Texture2D(s.screen.width(), s.screen.height());
+    }
+    if (hook->OnRenderImage(s.screen, s.scratch)) std::swap(s.screen, s.scratch);
   }
 }
 
@@ -413,6 +420,33 @@ const Texture2D& Renderer::ReadScreen() {
 void Renderer::OnPreRender(Camera* camera, std::function<void()> handler) {
   Install();
   S().preRender.push_back({camera, std::move(handler)});
+}
+
+bool ImageEffect::OnRenderImage(const Texture2D& source, Texture2D& destination) {
+  if (!material || !material->pass) return false;
+  Graphics::Blit(source, destination, material);
+  return true;
+}
+
+void Graphics::Blit(const Texture2D& source, Texture2D& destination, const Material* material) {
+  if (destination.width() != source.width() || destination.height() != source.height()) {
+    destination = Texture2D(source.width(), source.height());
+  }
+  if (!material || !material->pass) {
+    destination.pixels() = source.pixels();
+    return;
+  }
+  State& s = S();
+  const std::size_t pixels = source.pixels().size();
+  // A pass run outside a frame, or over another size, sees no terrain.
+  const bool fits = s.depth.size() == pixels && s.normals.size() == pixels;
+  std::vector<float> farDepth;
+  std::vector<Vector3> zeroNormals;
+  if (!fits) {
+    farDepth.assign(pixels, kInf);
+    zeroNormals.assign(pixels, Vector3::zero());
+  }
+  material->pass({source, fits ? s.depth : farDepth, fits ? s.normals : zeroNormals, *material}, destination);
 }
 
 const std::vector<float>& Renderer::depth() { return S().depth; }

@@ -20,11 +20,35 @@ class CameraImageSource : public Component {};
 // image passes read. Without one, the camera image's camera serves.
 class TerrainDepthSource : public Component {};
 
-// An image pass on the camera of its object (the camera image's or the
-// terrain camera). Passes run while enabled and their material has a pass.
-class ImageEffect : public Component {
+// A component on a camera's object that takes part in that camera's
+// frame: the camera image's camera or the terrain camera. Calls reach it
+// while it is active and enabled.
+class CameraHook : public Component {
+ public:
+  // Before the camera is used for a frame: its pose and projection may change.
+  virtual void OnPreRender() {}
+  // The camera's image pass: draws `source` into `destination`, which arrives
+  // sized like it. Returns false when it drew nothing, and the image goes on
+  // unchanged.
+  virtual bool OnRenderImage(const Texture2D& source, Texture2D& destination) {
+    (void)source;
+    (void)destination;
+    return false;
+  }
+};
+
+// An image pass through a material, with nothing else to it.
+class ImageEffect : public CameraHook {
  public:
   Material* material = nullptr;
+  bool OnRenderImage(const Texture2D& source, Texture2D& destination) override;
+};
+
+struct Graphics {
+  // Draws `source` into `destination` through the material's pass, which sees
+  // the terrain camera's depth and normals of this frame; a plain copy
+  // without a material or a pass.
+  static void Blit(const Texture2D& source, Texture2D& destination, const Material* material);
 };
 
 class Renderer {

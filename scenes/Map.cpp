@@ -18,6 +18,7 @@
 #include "startup/Loading.h"
 #include "startup/LoadingButton.h"
 #include "view/control/Controller.h"
+#include "view/control/OutlinesPostprocessed.h"
 #include "view/control/TakePicture.h"
 #include "frame/Footer.h"
 #include "frame/Header.h"
@@ -43,12 +44,16 @@ void BuildMap() {
   arCamera->AddComponent<platform::ARPoseDriver>();
   // The AR camera shows what the phone's camera sees; the view camera, turned
   // by hand on top, carries the terrain's depth and the labels' projection.
-  arCamera->AddComponent<platform::Camera>();
+  auto* arView = arCamera->AddComponent<platform::Camera>();
   arCamera->AddComponent<platform::CameraImageSource>();
   GameObject* arPitch = Node("AR Pitch", arCamera);
   GameObject* viewCameraNode = Node("View Camera", arPitch);
   auto* viewCamera = viewCameraNode->AddComponent<platform::Camera>();
   viewCameraNode->AddComponent<platform::TerrainDepthSource>();
+  auto* outlines = viewCameraNode->AddComponent<OutlinesPostprocessed>();
+  outlines->postprocessMaterial = MakeOutlineMaterial();
+  outlines->cam = viewCamera;
+  outlines->ARCamera = arView;
   GameObject* compassParent = Node("Compass Parent", origin);
   // Off until the start-up screen sees the AR service ready.
   auto* arSession = Node("AR Session")->AddComponent<platform::ARSessionComponent>();

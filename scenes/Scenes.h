@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "platform/object.h"
 
 namespace orolume {
@@ -9,6 +11,7 @@ class Toast;
 }  // namespace orolume
 
 namespace orolume::platform {
+class Material;
 class RectTransform;
 }
 
@@ -27,5 +30,7 @@ Toast* BuildToast(const char* name, platform::GameObject* parent, bool isCenter)
 PresentPeak* BuildPresentPeak(platform::GameObject* parent);
 Header* BuildHeader(platform::GameObject* parent);
 Footer* BuildFooter(platform::GameObject* parent, platform::RectTransform* advertisement);
+// The terrain outlines' material, with the values its setters start from.
+std::shared_ptr<platform::Material> MakeOutlineMaterial();
 
 }  // namespace orolume::scenes

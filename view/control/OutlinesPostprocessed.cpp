@@ -24,11 +24,21 @@ Matrix4x4 OutlinesPostprocessed::SyncedProjection(const Matrix4x4& ar, float asp
   return p;
 }
 
+void OutlinesPostprocessed::Start() {
+  if (cam) cam->depthTextureMode |= Camera::kDepthNormals;
+}
+
 void OutlinesPostprocessed::OnPreRender() {
   if (!cam || !ARCamera) return;
   const Matrix4x4 ar = ARCamera->projectionMatrix();
   if (fovSlider) fovSlider->UpdateFOV(FieldOfView(ar));
   cam->SetProjectionMatrix(SyncedProjection(ar, ARCamera->aspect(), FOVSlider::value));
+}
+
+bool OutlinesPostprocessed::OnRenderImage(const Texture2D& source, Texture2D& destination) {
+  if (postprocessMaterial && cam) postprocessMaterial->SetMatrix("_CamToWorld", cam->cameraToWorldMatrix());
+  Graphics::Blit(source, destination, postprocessMaterial.get());
+  return true;
 }
 
 }  // namespace orolume

@@ -1,7 +1,11 @@
 #pragma once
+#include <memory>
+
 #include "platform/camera.h"
+#include "platform/material.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/render.h"
 
 namespace orolume {
 
@@ -11,8 +15,9 @@ class FOVSlider;
 // projection, widened or narrowed by the field-of-view offset, so that the
 // terrain lines up with the live image; after it renders, its image is drawn
 // through the outline material.
-class OutlinesPostprocessed : public platform::Component {
+class OutlinesPostprocessed : public platform::CameraHook {
  public:
+  std::shared_ptr<platform::Material> postprocessMaterial;
   platform::Ref<platform::Camera> cam;
   platform::Ref<platform::Camera> ARCamera;
   platform::Ref<FOVSlider> fovSlider;
@@ -22,8 +27,11 @@ class OutlinesPostprocessed : public platform::Component {
   // The AR projection with the vertical field of view moved by `offset` degrees.
   static platform::Matrix4x4 SyncedProjection(const platform::Matrix4x4& ar, float aspect, float offset);
 
+  void Start() override;
   // Projection sync, before the terrain camera renders.
-  void OnPreRender();
+  void OnPreRender() override;
+  // The outline draw, after it has rendered.
+  bool OnRenderImage(const platform::Texture2D& source, platform::Texture2D& destination) override;
 };
 
 }  // namespace orolume

@@ -35,18 +35,48 @@ TEST(OutlinesProjection, AnOffsetWidensOnlyTheTwoScaleTerms) {
   }
 }
 
-TEST(OutlinesProjection, TheTerrainCameraTakesTheARProjectionBeforeItRenders) {
+// Through the renderer: the sync before the terrain camera renders, the
+// camera-to-world matrix and the blit after, and neither while switched off.
+TEST(OutlinesPass, SyncsThenDrawsOnlyWhileOn) {
   device::Device device;
+  device.screen.width = 8;
+  device.screen.height = 6;
   Engine engine(device);
-  auto* ar = GameObject::Create("AR Camera")->AddComponent<Camera>();
+  GameObject* arNode = GameObject::Create("AR Camera");
+  auto* ar = arNode->AddComponent<Camera>();
+  arNode->AddComponent<CameraImageSource>();
   ar->SetProjectionMatrix(Matrix4x4::Perspective(55, 0.46f, 0.1f, 500));
-  auto* terrain = GameObject::Create("Terrain Camera")->AddComponent<Camera>();
-  auto* sync = terrain->gameObject()->AddComponent<OutlinesPostprocessed>();
-  sync->cam = terrain;
-  sync->ARCamera = ar;
-  sync->OnPreRender();
+  GameObject* terrainNode = GameObject::Create("Terrain Camera", arNode);
+  terrainNode->transform()->SetLocalEulerAngles({-10, 0, 0});
+  auto* terrain = terrainNode->AddComponent<Camera>();
+  terrainNode->AddComponent<TerrainDepthSource>();
+  auto* outlines = terrainNode->AddComponent<OutlinesPostprocessed>();
+  outlines->cam = terrain;
+  outlines->ARCamera = ar;
+  auto material = std::make_shared<Material>();
+  int draws = 0;
+  Matrix4x4 seen;
+  material->pass = [&](const ImagePassInput& in, Texture2D& out) {
+    ++draws;
+    seen = in.material.GetMatrix("_CamToWorld");
+    out.pixels() = in.source.pixels();
+  };
+  outlines->postprocessMaterial = material;
+  engine.Frame();
+  EXPECT_EQ(terrain->depthTextureMode & Camera::kDepthNormals, Camera::kDepthNormals);
+
+  Renderer::Render();
   EXPECT_EQ(terrain->projectionMatrix(), ar->projectionMatrix());
   EXPECT_NEAR(OutlinesPostprocessed::FieldOfView(terrain->projectionMatrix()), 55, 1e-3);
+  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(seen, terrain->cameraToWorldMatrix());
+
+  const Matrix4x4 kept = terrain->projectionMatrix();
+  outlines->SetEnabled(false);
+  ar->SetProjectionMatrix(Matrix4x4::Perspective(40, 0.46f, 0.1f, 500));
+  Renderer::Render();
+  EXPECT_EQ(terrain->projectionMatrix(), kept);
+  EXPECT_EQ(draws, 1);
 }
 
 }  // namespace
