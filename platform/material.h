@@ -19,8 +19,9 @@ struct ImagePassInput {
   const Texture2D& source;
   // Metres along the terrain camera's view axis; +inf where it sees sky.
   const std::vector<float>& depth;
-  // World space, unit length; zero where it sees sky.
-  const std::vector<Vector3>& normals;
+  // World space, unit length; zero where it sees sky. Made when first asked
+  // for, as most passes never look at them.
+  std::function<const std::vector<Vector3>&()> normals;
   const Material& material;
 };
 

@@ -24,6 +24,7 @@ constexpr float kMaxTan = 20;
 // this share of the distance so far, about a pixel's worth of ground.
 constexpr float kMinStep = 1;
 constexpr float kStepGrowth = 0.008f;
+constexpr int kSkipCooldown = 8;
 // Panorama cells, at most; a view this wide is drawn coarser.
 constexpr std::size_t kMaxCells = std::size_t{6} << 20;
 constexpr std::uint32_t kSkyCell = std::numeric_limits<std::uint32_t>::max();
@@ -60,6 +61,14 @@ Color32 ToBytes(Color c) {
   return {b(c.r), b(c.g), b(c.b), 255};
 }
 
+Color32 SkyColour(float sinElevation) { return ToBytes(Color::Lerp(kHorizon, kZenith, sinElevation * 2.5f)); }
+
+Color32 GroundColour(Vector3 normal, float distance) {
+  const float light = kAmbient + (1 - kAmbient) * std::max(0.0f, Vector3::Dot(normal, kSun));
+  const Color lit(kGround.r * light, kGround.g * light, kGround.b * light);
+  return ToBytes(Color::Lerp(lit, kHorizon, 1 - std::exp(-distance / kHazeMetres)));
+}
+
 // The loaded tiles, placed where their objects stand.
 class World {
  public:
@@ -68,7 +77,9 @@ class World {
       if (!t->isActiveAndEnabled() || !t->terrainData || t->terrainData->resolution < 2) continue;
       const Vector3 o = t->transform()->position();
       const TerrainData& d = *t->terrainData;
-      tiles_.push_back({&d, o.x, o.y, o.z, o.x + d.size, o.z + d.size});
+      const float spacing = static_cast<float>(d.spacing());
+      tiles_.push_back({&d, d.heights.data(), d.resolution, spacing, 1 / spacing, o.x, o.y, o.z, o.x + d.size,
+                        o.z + d.size});
       minX_ = std::min(minX_, o.x);
       minZ_ = std::min(minZ_, o.z);
       maxX_ = std::max(maxX_, o.x + d.size);
@@ -80,21 +91,49 @@ class World {
   bool empty() const { return tiles_.empty(); }
   float maxHeight() const { return maxHeight_; }
 
-  // -inf off every tile.
+  // -inf off every tile. In single precision on the grid's triangles: a
+  // picture needs no more, and the march samples a million times a frame.
   float Height(float x, float z) {
     const Tile* t = TileAt(x, z);
-    return t ? t->y0 + static_cast<float>(t->data->SurfaceHeight(x - t->x0, z - t->z0)) : -kInf;
+    return t ? t->y0 + t->Local(x - t->x0, z - t->z0) : -kInf;
   }
 
   Vector3 Normal(float x, float z) {
     const Tile* t = TileAt(x, z);
     if (!t) return Vector3::up();
-    const double s = t->data->spacing();
-    const double lx = x - t->x0, lz = z - t->z0;
+    const float s = t->spacing;
+    const float lx = x - t->x0, lz = z - t->z0;
+    const float dx = (t->Local(lx + s, lz) - t->Local(lx - s, lz)) / (2 * s);
+    const float dz = (t->Local(lx, lz + s) - t->Local(lx, lz - s)) / (2 * s);
+    return Vector3(-dx, 1, -dz).normalized();
+  }
+
+  // Where the ray from the eye along (hx, hz), with inverses ihx and ihz, at
+  // `run` leaves the largest block of cells that lies wholly below the line
+  // rising `slope` metres per metre from the eye; `run` when there is none.
+  float SkipBelow(Vector3 eye, float hx, float hz, float ihx, float ihz, float run, float slope) {
+    const float x = eye.x + hx * run, z = eye.z + hz * run;
+    const Tile* t = TileAt(x, z);
+    if (!t) return run;
     const TerrainData& d = *t->data;
-    const double dx = (d.SurfaceHeight(lx + s, lz) - d.SurfaceHeight(lx - s, lz)) / (2 * s);
-    const double dz = (d.SurfaceHeight(lx, lz + s) - d.SurfaceHeight(lx, lz - s)) / (2 * s);
-    return Vector3(static_cast<float>(-dx), 1, static_cast<float>(-dz)).normalized();
+    const int cells = d.cells();
+    const int cx = std::clamp(static_cast<int>((x - t->x0) * t->inverseSpacing), 0, cells - 1);
+    const int cz = std::clamp(static_cast<int>((z - t->z0) * t->inverseSpacing), 0, cells - 1);
+    for (int level = std::min(d.levels() - 1, 3); level >= 1; --level) {
+      const int shift = level * TerrainData::kLevelShift;
+      const int bc = cx >> shift, br = cz >> shift;
+      const float side = static_cast<float>(1 << shift) * t->spacing;
+      const float bx0 = t->x0 + static_cast<float>(bc) * side, bz0 = t->z0 + static_cast<float>(br) * side;
+      const float bx1 = std::min(bx0 + side, t->x1), bz1 = std::min(bz0 + side, t->z1);
+      const float exitX = hx > 0 ? (bx1 - eye.x) * ihx : (hx < 0 ? (bx0 - eye.x) * ihx : kInf);
+      const float exitZ = hz > 0 ? (bz1 - eye.z) * ihz : (hz < 0 ? (bz0 - eye.z) * ihz : kInf);
+      const float exit = std::min(exitX, exitZ);
+      if (!(exit > run) || !std::isfinite(exit)) continue;
+      // The line is lowest at the block's near end when it rises, else at its far end.
+      const float limit = eye.y + slope * (slope >= 0 ? run : exit);
+      if (t->y0 + d.blockMax(level, bc, br) < limit) return exit;
+    }
+    return run;
   }
 
   // Where a horizontal ray from (x, z) along (hx, hz) is over the tiles'
@@ -119,8 +158,25 @@ class World {
  private:
   struct Tile {
     const TerrainData* data;
+    const float* heights;
+    int resolution;
+    float spacing, inverseSpacing;
     float x0, y0, z0, x1, z1;
     bool Inside(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+    // Split along each cell's south-west to north-east diagonal, as the
+    // colliders are.
+    float Local(float x, float z) const {
+      const int cells = resolution - 1;
+      const float gx = std::clamp(x * inverseSpacing, 0.0f, static_cast<float>(cells));
+      const float gz = std::clamp(z * inverseSpacing, 0.0f, static_cast<float>(cells));
+      const int c = std::min(static_cast<int>(gx), cells - 1);
+      const int r = std::min(static_cast<int>(gz), cells - 1);
+      const float fx = gx - static_cast<float>(c), fz = gz - static_cast<float>(r);
+      const float* row = heights + static_cast<std::size_t>(r) * resolution + c;
+      const float h00 = row[0], h11 = row[resolution + 1];
+      if (fx >= fz) return h00 + fx * (row[1] - h00) + fz * (h11 - row[1]);
+      return h00 + fz * (row[resolution] - h00) + fx * (h11 - row[resolution]);
+    }
   };
 
   const Tile* TileAt(float x, float z) {
@@ -183,11 +239,13 @@ struct Panorama {
   struct Sample {
     float run;  // horizontal distance
     Vector3 normal;
+    Color32 colour;  // shaded and hazed as seen from the eye
   };
   float az0 = 0, azMin = 0, dAz = 1, tanMin = 0, dTan = 1;
   int cols = 0, rows = 0;
   std::vector<std::uint32_t> cells;  // column-major
   std::vector<Sample> samples;
+  std::vector<Color32> sky;  // by row
 
   void Fit(const std::vector<const View*>& views) {
     const View& first = *views.front();
@@ -251,6 +309,11 @@ struct Panorama {
   void March(World& world, Vector3 eye) {
     cells.resize(static_cast<std::size_t>(cols) * rows);
     samples.clear();
+    sky.resize(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+      const float rise = tanMin + (static_cast<float>(row) + 0.5f) * dTan;
+      sky[static_cast<std::size_t>(row)] = SkyColour(rise / std::sqrt(1 + rise * rise));
+    }
     const float maxHeight = world.maxHeight();
     for (int col = 0; col < cols; ++col) {
       std::uint32_t* column = cells.data() + static_cast<std::size_t>(col) * rows;
@@ -260,67 +323,148 @@ struct Panorama {
       auto [enter, leave] = world.Span(eye.x, eye.z, hx, hz);
       // No tiles, or a ray along an edge of their box: nothing to march.
       if (world.empty() || !std::isfinite(enter)) leave = -1;
-      for (float run = std::max(kMinStep, enter); run <= leave && top < rows;
-           run += std::max(kMinStep, run * kStepGrowth)) {
+      const float ihx = hx != 0 ? 1 / hx : 0, ihz = hz != 0 ? 1 / hz : 0;
+      // Behind a ridge, whole blocks of hidden ground are passed at once.
+      bool hidden = false;
+      int cooldown = 0;
+      float run = std::max(kMinStep, enter);
+      while (run <= leave && top < rows) {
+        const float threshold = tanMin + static_cast<float>(top) * dTan;
         // Nothing further out can rise above the rows drawn so far.
-        const float reach = maxHeight >= eye.y ? (maxHeight - eye.y) / run : 0.0f;
-        if (reach < tanMin + static_cast<float>(top) * dTan) break;
+        if (std::max(maxHeight - eye.y, 0.0f) < threshold * run) break;
+        // A block that failed the test is not tried again for a few steps.
+        if (hidden && --cooldown <= 0) {
+          const float past = world.SkipBelow(eye, hx, hz, ihx, ihz, run, threshold);
+          if (past > run) {
+            run = past + std::max(1e-3f, past * 1e-6f);
+            continue;
+          }
+          cooldown = kSkipCooldown;
+        }
+        const float step = std::max(kMinStep, run * kStepGrowth);
         const float x = eye.x + hx * run, z = eye.z + hz * run;
         const float h = world.Height(x, z);
-        if (h == -kInf) continue;
+        hidden = true;
+        if (h == -kInf) {
+          run += step;
+          continue;
+        }
+        // Below the rows drawn so far: hidden.
+        if (h - eye.y < threshold * run) {
+          run += step;
+          continue;
+        }
         const float row = std::floor(((h - eye.y) / run - tanMin) / dTan);
-        if (row < static_cast<float>(top)) continue;
+        if (row < static_cast<float>(top)) {
+          run += step;
+          continue;
+        }
+        hidden = false;
         const int last = row >= static_cast<float>(rows) ? rows - 1 : static_cast<int>(row);
         const auto id = static_cast<std::uint32_t>(samples.size());
-        samples.push_back({run, world.Normal(x, z)});
+        const Vector3 normal = world.Normal(x, z);
+        samples.push_back({run, normal, GroundColour(normal, std::hypot(run, h - eye.y))});
         std::fill(column + top, column + last + 1, id);
         top = last + 1;
+        run += step;
       }
       std::fill(column + top, column + rows, kSkyCell);
     }
   }
 
-  const Sample* Lookup(Vector3 d, float run) const {
-    const float delta = WrapPi(FastAtan2(d.x, d.z) - az0) - azMin;
-    const int col = Mathf::Clamp(static_cast<int>(delta / dAz), 0, cols - 1);
+  // Where direction d falls in the cells, as fractional column and row.
+  void Locate(Vector3 d, float run, float& col, float& row) const {
+    col = (WrapPi(FastAtan2(d.x, d.z) - az0) - azMin) / dAz;
     const float rise = run > 0 ? d.y / run : (d.y > 0 ? kMaxTan : -kMaxTan);
-    const float r = (rise - tanMin) / dTan;
-    const int row = r <= 0 ? 0 : (r >= static_cast<float>(rows) ? rows - 1 : static_cast<int>(r));
-    const std::uint32_t id = cells[static_cast<std::size_t>(col) * rows + row];
-    return id == kSkyCell ? nullptr : &samples[id];
+    row = (rise - tanMin) / dTan;
+  }
+
+  // The sample at a fractional cell, or null for the sky.
+  std::uint32_t Cell(float col, float row, int& rowIndex) const {
+    const int c = col <= 0 ? 0 : (col >= static_cast<float>(cols) ? cols - 1 : static_cast<int>(col));
+    rowIndex = row <= 0 ? 0 : (row >= static_cast<float>(rows) ? rows - 1 : static_cast<int>(row));
+    return cells[static_cast<std::size_t>(c) * rows + rowIndex];
   }
 };
 
-Color Shade(const Panorama::Sample* s, Vector3 d, float run) {
-  const float length = d.magnitude();
-  const float sinElevation = length > 0 ? d.y / length : 0;
-  const Color sky = Color::Lerp(kHorizon, kZenith, sinElevation * 2.5f);
-  if (!s) return sky;
-  const float light = kAmbient + (1 - kAmbient) * std::max(0.0f, Vector3::Dot(s->normal, kSun));
-  const Color lit(kGround.r * light, kGround.g * light, kGround.b * light);
-  const float distance = run > 0 ? s->run * length / run : 0;
-  return Color::Lerp(lit, kHorizon, 1 - std::exp(-distance / kHazeMetres));
-}
-
-// Draws the camera image into `image` and/or the depth and normals, for views
-// that share one eye.
+// Draws the camera image into `image` and/or the depth and the samples seen
+// (for the normals), for views
+// that share one eye. Cell positions and the depth factor are exact every
+// kSpan pixels and linear between: the view's rays change direction smoothly
+// enough that the error stays far below a pixel, except near straight up or
+// down and across the panorama's seam, where every pixel is exact.
 void Resolve(const View& view, const Panorama& pano, Texture2D* image, std::vector<float>* depth,
-             std::vector<Vector3>* normals) {
+             std::vector<std::uint32_t>* samplesSeen) {
+  constexpr int kSpan = 16;
+  // Rays this close to the vertical bend too fast to interpolate.
+  constexpr float kSteep = 0.2f;
   const int w = view.width, h = view.height;
   const float du = 2.0f / static_cast<float>(w), dv = 2.0f / static_cast<float>(h);
+  const float halfCols = static_cast<float>(pano.cols) / 2;
+  Color32* out = image ? image->pixels().data() : nullptr;
+  float* depthOut = depth ? depth->data() : nullptr;
+  std::uint32_t* idOut = samplesSeen ? samplesSeen->data() : nullptr;
+  const Panorama::Sample* samples = pano.samples.data();
+  const Color32* sky = pano.sky.data();
+
+  struct Point {
+    float col, row, depthFactor;
+    bool steep;
+  };
+  auto exact = [&](const Vector3& d) {
+    const float run = std::sqrt(d.x * d.x + d.z * d.z);
+    Point p{};
+    pano.Locate(d, run, p.col, p.row);
+    p.depthFactor = run > 0 ? Vector3::Dot(d, view.forward) / run : 0;
+    p.steep = !(run > kSteep * std::fabs(d.y));
+    return p;
+  };
+  auto put = [&](std::size_t i, float col, float row, float depthFactor) {
+    int rowIndex = 0;
+    const std::uint32_t id = pano.Cell(col, row, rowIndex);
+    if (id == kSkyCell) {
+      if (out) out[i] = sky[rowIndex];
+      if (depthOut) {
+        depthOut[i] = kInf;
+        idOut[i] = kSkyCell;
+      }
+      return;
+    }
+    const Panorama::Sample& s = samples[id];
+    if (out) out[i] = s.colour;
+    if (depthOut) {
+      depthOut[i] = depthFactor > 0 ? s.run * depthFactor : kInf;
+      idOut[i] = id;
+    }
+  };
+
   for (int y = 0; y < h; ++y) {
     const float v = (static_cast<float>(y) + 0.5f) * dv - 1;
     const Vector3 rowStart = view.a + view.c * v;
     const std::size_t base = static_cast<std::size_t>(y) * w;
-    for (int x = 0; x < w; ++x) {
-      const Vector3 d = rowStart + view.b * ((static_cast<float>(x) + 0.5f) * du - 1);
-      const float run = std::sqrt(d.x * d.x + d.z * d.z);
-      const Panorama::Sample* s = pano.Lookup(d, run);
-      if (image) image->pixels()[base + x] = ToBytes(Shade(s, d, run));
-      if (depth) {
-        (*depth)[base + x] = s && run > 0 ? s->run * Vector3::Dot(d, view.forward) / run : kInf;
-        (*normals)[base + x] = s ? s->normal : Vector3::zero();
+    auto ray = [&](int x) { return rowStart + view.b * ((static_cast<float>(x) + 0.5f) * du - 1); };
+    Point left = exact(ray(0));
+    for (int x0 = 0; x0 < w; x0 += kSpan) {
+      const int x1 = std::min(x0 + kSpan, w - 1);
+      const Point right = x1 > x0 ? exact(ray(x1)) : left;
+      const int n = x1 - x0;
+      const bool smooth = !left.steep && !right.steep && std::fabs(right.col - left.col) < halfCols;
+      const int end = x1 == w - 1 ? w : x1;
+      if (smooth && n > 0) {
+        const float inv = 1.0f / static_cast<float>(n);
+        const float dc = (right.col - left.col) * inv, dr = (right.row - left.row) * inv,
+                    dk = (right.depthFactor - left.depthFactor) * inv;
+        for (int x = x0; x < end; ++x) {
+          const float t = static_cast<float>(x - x0);
+          put(base + x, left.col + dc * t, left.row + dr * t, left.depthFactor + dk * t);
+        }
+      } else {
+        for (int x = x0; x < end; ++x) {
+          const Point p = x == x0 ? left : exact(ray(x));
+          put(base + x, p.col, p.row, p.depthFactor);
+        }
       }
+      left = right;
     }
   }
 }
@@ -354,7 +498,11 @@ struct State {
   Texture2D screen;
   Texture2D scratch;  // the image passes' destination
   std::vector<float> depth;
+  // The terrain camera's panorama sample per pixel; the normals are made
+  // from them when asked for.
+  std::vector<std::uint32_t> samplesSeen;
   std::vector<Vector3> normals;
+  bool normalsMade = false;
   Panorama pano;
   std::vector<PreRender> preRender;
   bool requested = false;
@@ -439,18 +587,32 @@ void Graphics::Blit(const Texture2D& source, Texture2D& destination, const Mater
   State& s = S();
   const std::size_t pixels = source.pixels().size();
   // A pass run outside a frame, or over another size, sees no terrain.
-  const bool fits = s.depth.size() == pixels && s.normals.size() == pixels;
-  std::vector<float> farDepth;
-  std::vector<Vector3> zeroNormals;
-  if (!fits) {
-    farDepth.assign(pixels, kInf);
-    zeroNormals.assign(pixels, Vector3::zero());
+  if (s.depth.size() == pixels) {
+    material->pass({source, s.depth, [] () -> const std::vector<Vector3>& { return Renderer::normals(); }, *material},
+                   destination);
+    return;
   }
-  material->pass({source, fits ? s.depth : farDepth, fits ? s.normals : zeroNormals, *material}, destination);
+  const std::vector<float> farDepth(pixels, kInf);
+  const std::vector<Vector3> zeroNormals(pixels, Vector3::zero());
+  material->pass({source, farDepth, [&zeroNormals]() -> const std::vector<Vector3>& { return zeroNormals; }, *material},
+                 destination);
 }
 
 const std::vector<float>& Renderer::depth() { return S().depth; }
-const std::vector<Vector3>& Renderer::normals() { return S().normals; }
+
+const std::vector<Vector3>& Renderer::normals() {
+  State& s = S();
+  if (!s.normalsMade) {
+    s.normalsMade = true;
+    s.normals.resize(s.samplesSeen.size());
+    const std::vector<Panorama::Sample>& samples = s.pano.samples;
+    for (std::size_t i = 0; i < s.samplesSeen.size(); ++i) {
+      const std::uint32_t id = s.samplesSeen[i];
+      s.normals[i] = id == kSkyCell ? Vector3::zero() : samples[id].normal;
+    }
+  }
+  return s.normals;
+}
 
 void Renderer::Render() {
   Install();
@@ -463,17 +625,25 @@ void Renderer::Render() {
   if (w <= 0 || h <= 0) {
     s.screen = Texture2D();
     s.depth.clear();
+    s.samplesSeen.clear();
     s.normals.clear();
+    s.normalsMade = true;
     return;
   }
   if (s.screen.width() != w || s.screen.height() != h) s.screen = Texture2D(w, h);
   const std::size_t pixels = static_cast<std::size_t>(w) * h;
-  s.depth.assign(pixels, kInf);
-  s.normals.assign(pixels, Vector3::zero());
+  // Every pixel is written when a camera draws; otherwise nothing is seen.
+  s.depth.resize(pixels);
+  s.samplesSeen.resize(pixels);
+  s.normalsMade = false;
 
   Camera* imageCamera = MarkedCamera(Markers<CameraImageSource>());
   Camera* terrainCamera = MarkedCamera(Markers<TerrainDepthSource>());
   if (!terrainCamera) terrainCamera = imageCamera;
+  if (!terrainCamera) {
+    std::fill(s.depth.begin(), s.depth.end(), kInf);
+    std::fill(s.samplesSeen.begin(), s.samplesSeen.end(), kSkyCell);
+  }
   if (imageCamera) RunPreRender(imageCamera);
   if (terrainCamera && terrainCamera != imageCamera) RunPreRender(terrainCamera);
 
@@ -483,12 +653,12 @@ void Renderer::Render() {
     s.pano.Fit({&view});
     s.pano.March(world, view.eye);
     const bool shared = terrainCamera == imageCamera || SamePose(view, View(*terrainCamera));
-    Resolve(view, s.pano, &s.screen, shared ? &s.depth : nullptr, shared ? &s.normals : nullptr);
+    Resolve(view, s.pano, &s.screen, shared ? &s.depth : nullptr, shared ? &s.samplesSeen : nullptr);
     if (!shared) {
       const View depthView(*terrainCamera);
       s.pano.Fit({&depthView});
       s.pano.March(world, depthView.eye);
-      Resolve(depthView, s.pano, nullptr, &s.depth, &s.normals);
+      Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
     }
   } else {
     s.screen.Fill({0, 0, 0, 255});
@@ -496,7 +666,7 @@ void Renderer::Render() {
       const View depthView(*terrainCamera);
       s.pano.Fit({&depthView});
       s.pano.March(world, depthView.eye);
-      Resolve(depthView, s.pano, nullptr, &s.depth, &s.normals);
+      Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
     }
   }
 

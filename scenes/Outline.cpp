@@ -62,54 +62,67 @@ void DrawOutlines(const ImagePassInput& in, Texture2D& out) {
   // Line weight per pixel, 0..256: on the near side of a jump in depth to
   // any of the four neighbours one or two pixels away, so lines are two
   // pixels wide whichever way the phone is turned.
-  std::vector<std::uint16_t> line(n, 0);
+  // Lines are few: their pixels are listed, and the weights kept all zero
+  // between frames so that nothing full-screen is cleared.
+  thread_local std::vector<std::uint16_t> line;
+  thread_local std::vector<std::size_t> marked;
+  if (line.size() != n) line.assign(n, 0);
+  marked.clear();
   const float* depth = in.depth.data();
-  bool any = false;
+  auto mark = [&](std::size_t i, float d) {
+    const float t = distance > 0 ? d / distance : 0;
+    const auto weight = static_cast<std::uint16_t>(std::lround(strength * (1 - (1 - kFarStrength) * t) * 256));
+    if (weight == 0) return;
+    line[i] = weight;
+    marked.push_back(i);
+  };
+  // Pixels two or more from every edge need no bounds checks.
   for (int y = 0; y < h; ++y) {
     const float* row = depth + static_cast<std::size_t>(y) * w;
+    const std::size_t base = static_cast<std::size_t>(y) * w;
+    const bool inner = y >= 2 && y + 2 < h;
     for (int x = 0; x < w; ++x) {
       const float d = row[x];
       if (!(d < reach)) continue;
       const float limit = d * (1 + kJumpShare) + kJumpMetres;
-      float far = 0;
-      if (x >= 1) far = std::max(far, row[x - 1]);
-      if (x >= 2) far = std::max(far, row[x - 2]);
-      if (x + 1 < w) far = std::max(far, row[x + 1]);
-      if (x + 2 < w) far = std::max(far, row[x + 2]);
-      if (y + 1 < h) far = std::max(far, row[x + w]);
-      if (y + 2 < h) far = std::max(far, row[x + 2 * w]);
-      if (y >= 1) far = std::max(far, row[x - w]);
-      if (y >= 2) far = std::max(far, row[x - 2 * w]);
-      if (!(far > limit)) continue;
-      const float t = distance > 0 ? d / distance : 0;
-      const float weight = strength * (1 - (1 - kFarStrength) * t);
-      line[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint16_t>(std::lround(weight * 256));
-      any = true;
+      float far;
+      if (inner && x >= 2 && x + 2 < w) {
+        far = std::max(std::max(std::max(row[x - 1], row[x - 2]), std::max(row[x + 1], row[x + 2])),
+                       std::max(std::max(row[x + w], row[x + 2 * w]), std::max(row[x - w], row[x - 2 * w])));
+      } else {
+        far = 0;
+        if (x >= 1) far = std::max(far, row[x - 1]);
+        if (x >= 2) far = std::max(far, row[x - 2]);
+        if (x + 1 < w) far = std::max(far, row[x + 1]);
+        if (x + 2 < w) far = std::max(far, row[x + 2]);
+        if (y + 1 < h) far = std::max(far, row[x + w]);
+        if (y + 2 < h) far = std::max(far, row[x + 2 * w]);
+        if (y >= 1) far = std::max(far, row[x - w]);
+        if (y >= 2) far = std::max(far, row[x - 2 * w]);
+      }
+      if (far > limit) mark(base + x, d);
     }
   }
-  if (!any) return;
-
   Color32* pixels = out.pixels().data();
   if (shadow) {
-    for (int y = kShadowDepth; y < h; ++y) {
-      for (int x = 0; x < w; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * w + x;
-        if (!line[i]) continue;
-        for (int k = 1; k <= kShadowDepth; ++k) {
-          const std::size_t below = i - static_cast<std::size_t>(k) * w;
-          if (line[below]) continue;
-          const int weight = static_cast<int>(line[i] * kShadowStrength);
-          Color32& p = pixels[below];
-          p = {Mix(p.r, 0, weight), Mix(p.g, 0, weight), Mix(p.b, 0, weight), p.a};
-        }
+    const std::size_t rowStride = static_cast<std::size_t>(w);
+    for (const std::size_t i : marked) {
+      for (int k = 1; k <= kShadowDepth; ++k) {
+        const std::size_t offset = static_cast<std::size_t>(k) * rowStride;
+        if (i < offset) break;
+        const std::size_t below = i - offset;
+        if (line[below]) continue;
+        const int weight = static_cast<int>(line[i] * kShadowStrength);
+        Color32& p = pixels[below];
+        p = {Mix(p.r, 0, weight), Mix(p.g, 0, weight), Mix(p.b, 0, weight), p.a};
       }
     }
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!line[i]) continue;
+  for (const std::size_t i : marked) {
     Color32& p = pixels[i];
     p = {Mix(p.r, 255, line[i]), Mix(p.g, 255, line[i]), Mix(p.b, 255, line[i]), p.a};
   }
+  for (const std::size_t i : marked) line[i] = 0;
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct Frame {
 
   Texture2D Draw(const Material& m) const {
     Texture2D out(kW, kH);
-    m.pass({source, depth, normals, m}, out);
+    m.pass({source, depth, [this]() -> const std::vector<Vector3>& { return normals; }, m}, out);
     return out;
   }
 };
