@@ -1,0 +1,159 @@
+// A photo through the real main scene on a tiny phone: what the gallery gets
+// next to what the screen showed just before.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/ar.h"
+#include "platform/device/Device.h"
+#include "platform/engine.h"
+#include "platform/location.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "scenes/Scenes.h"
+#include "startup/Loading.h"
+#include "view/control/TakePicture.h"
+#include "view/peaks/Peak.h"
+#include "view/peaks/PeakPoint.h"
+
+namespace orolume {
+namespace {
+
+using namespace platform;
+
+constexpr int kW = 216, kH = 468;
+
+struct Photo {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;  // top row first
+  // y from the bottom, as the screen counts.
+  std::array<int, 3> At(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+Photo Decode(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  Photo photo;
+  if (bytes.empty()) return photo;
+  jpeg_decompress_struct cinfo{};
+  jpeg_error_mgr errors{};
+  cinfo.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&cinfo);
+  photo.width = static_cast<int>(cinfo.output_width);
+  photo.height = static_cast<int>(cinfo.output_height);
+  photo.rgb.resize(static_cast<std::size_t>(photo.width) * photo.height * 3);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    unsigned char* row = &photo.rgb[static_cast<std::size_t>(cinfo.output_scanline) * photo.width * 3];
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return photo;
+}
+
+int Difference(std::array<int, 3> a, Color32 b) {
+  return std::abs(a[0] - b.r) + std::abs(a[1] - b.g) + std::abs(a[2] - b.b);
+}
+
+// The screen rectangle of a UI object, in whole pixels.
+struct Box {
+  int x0, y0, x1, y1;
+};
+Box ScreenBox(const RectTransform& rt) {
+  const auto c = rt.GetWorldCorners();
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const auto& p : c) {
+    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  }
+  return {std::max(0, static_cast<int>(x0) + 1), std::max(0, static_cast<int>(y0) + 1),
+          std::min(kW, static_cast<int>(x1) - 1), std::min(kH, static_cast<int>(y1) - 1)};
+}
+
+class PhotoSceneTest : public ::testing::Test {
+ protected:
+  static device::Device& Configure(device::Device& d, const std::string& folder) {
+    d.screen = {kW, kH, 88, Rect{0, 0, kW, kH}};
+    d.app.picturesFolder = folder;
+    // The highest summit, looking over a hundred peaks.
+    d.location.SetFix(23.2432108528011f, 121.119224741391f, 0, 5, 8);
+    d.location.StartSequence({{LocationServiceStatus::Initializing, 0.5}, {LocationServiceStatus::Running, 0}});
+    d.ar.cameraRotation = Quaternion::Euler(0, 200, 0);
+    d.ar.state = kArCheckingAvailability;
+    d.At(0.3, [](device::Device& dev) { dev.ar.state = kArReady; });
+    scenes::RegisterAll();
+    return d;
+  }
+  ~PhotoSceneTest() override { std::filesystem::remove_all(folder); }
+
+  std::string folder =
+      (std::filesystem::temp_directory_path() / ("orolume-scene-photo-" + std::to_string(::getpid()))).string();
+  device::Device device;
+  Engine engine{Configure(device, folder)};
+};
+
+TEST_F(PhotoSceneTest, ThePhotoHasTheLabelsAndNotTheBars) {
+  engine.Boot("Map");
+  engine.Advance(3);
+  ASSERT_FALSE(Loading::open) << "the main view is up";
+  auto* photo = FindObjectOfType<TakePicture>();
+  const Peak* peak = FindObjectOfType<Peak>();
+  ASSERT_TRUE(photo && peak);
+
+  // Plates fully shown and wholly on screen.
+  std::vector<Box> plates;
+  for (int id : peak->visiblePeak) {
+    const auto it = peak->availablePeak.find(id);
+    if (it == peak->availablePeak.end() || !it->second.point) continue;
+    const PeakPoint& label = *it->second.point;
+    if (!label.gameObject()->activeSelf() || !label.visible || !label.label) continue;
+    if (CanvasGroup::EffectiveAlpha(label.label->gameObject()) < 0.99f) continue;
+    const Box b = ScreenBox(*label.label->rectTransform());
+    if (b.x1 - b.x0 >= 4 && b.y1 - b.y0 >= 4 && b.x0 > 0 && b.x1 < kW) plates.push_back(b);
+  }
+  ASSERT_GE(plates.size(), 3u);
+  const Box button = ScreenBox(*static_cast<RectTransform*>(photo->transform()));
+
+  Renderer::Render();
+  const Texture2D before = Renderer::ReadScreen();
+  // Near its top edge, clear of the bar of the peak stood on.
+  const int bx = (button.x0 + button.x1) / 2, by = button.y1 - 1;
+  const Color32 buttonOnScreen = before.GetPixel(bx, by);
+  ASSERT_GE(buttonOnScreen.r + buttonOnScreen.g + buttonOnScreen.b, 3 * 220) << "the photo button shows white";
+
+  device.At(engine.nanos() / 1e9, [photo](device::Device&) { photo->Capture(); });
+  engine.Frame();
+  ASSERT_EQ(device.gallery.saved.size(), 1u);
+  const Photo shot = Decode(device.gallery.saved[0]);
+  ASSERT_EQ(shot.width, kW);
+  ASSERT_EQ(shot.height, kH);
+
+  EXPECT_GT(Difference(shot.At(bx, by), buttonOnScreen), 120) << "the footer is hidden in the photo";
+
+  // The plates darken what lies behind them; the photo keeps them where the
+  // screen showed them.
+  for (const Box& b : plates) {
+    long total = 0, count = 0;
+    for (int y = b.y0; y < b.y1; ++y) {
+      for (int x = b.x0; x < b.x1; ++x, ++count) total += Difference(shot.At(x, y), before.GetPixel(x, y));
+    }
+    EXPECT_LT(total / count, 30) << "plate at " << b.x0 << "," << b.y0;
+  }
+}
+
+}  // namespace
+}  // namespace orolume
