@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/device/Device.h"
@@ -120,6 +125,56 @@ TEST_F(UIDrawTest, ScaledParentScalesTheQuad) {
   EXPECT_EQ(ink.height(), 20);
 }
 
+struct QuadCase {
+  std::string name;
+  Rect rect;
+  float zDegrees;
+  Vector2 scale;
+};
+void PrintTo(const QuadCase& c, std::ostream* os) { *os << c.name; }
+
+class UIDrawQuadTest : public UIDrawTest, public ::testing::WithParamInterface<QuadCase> {};
+
+// Every pixel whose centre lies inside the turned or scaled quad is drawn and
+// every other is not; centres within a hair of an edge may go either way.
+TEST_P(UIDrawQuadTest, CoversThePixelsWhoseCentresFallInside) {
+  const QuadCase& c = GetParam();
+  Image* image = AddImage(c.rect, {1, 0, 0, 1});
+  image->transform()->SetLocalEulerAngles({0, 0, c.zDegrees});
+  image->transform()->SetLocalScale({c.scale.x, c.scale.y, 1});
+  ui::DrawCanvases(target);
+  const std::array<Vector3, 4> corners = RT(image->gameObject())->GetWorldCorners();
+  int inside = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const Vector2 centre{x + 0.5f, y + 0.5f};
+      // The least signed distance to the four edges, positive inside.
+      float depth = 1e9f;
+      for (int i = 0; i < 4; ++i) {
+        const Vector2 a = corners[i].xy(), b = corners[(i + 1) % 4].xy();
+        const Vector2 edge = b - a, to = centre - a;
+        const float side = (edge.x * to.y - edge.y * to.x) / edge.magnitude();
+        depth = std::min(depth, c.scale.x * c.scale.y < 0 ? side : -side);
+      }
+      if (std::fabs(depth) < 1e-3f) continue;
+      inside += depth > 0;
+      ASSERT_EQ(target.GetPixel(x, y), depth > 0 ? kRed : kBlack) << x << "," << y;
+    }
+  }
+  EXPECT_GT(inside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quads, UIDrawQuadTest,
+    ::testing::Values(QuadCase{"Turned", {30, 12, 31, 17}, 30, {1, 1}},
+                      QuadCase{"TurnedBackOnHalfPixels", {20.5f, 10.5f, 40, 9}, -75, {1, 1}},
+                      QuadCase{"QuarterTurn", {30, 20, 21, 11}, 90, {1, 1}},
+                      QuadCase{"Mirrored", {10, 10, 30, 20}, 20, {-1, 1}},
+                      QuadCase{"SquashedAndTurned", {20, 10, 40, 30}, 160, {1.5f, 0.4f}},
+                      QuadCase{"Sliver", {10, 30, 70, 0.7f}, 8, {1, 1}},
+                      QuadCase{"AcrossTheScreenEdges", {70, 40, 40, 40}, 35, {1, 1}}),
+    [](const auto& info) { return info.param.name; });
+
 struct GroupCase {
   std::string name;
   std::vector<float> alphas;  // outermost group first
@@ -160,6 +215,55 @@ TEST_F(UIDrawTest, ImageColourAlphaBlendsOverTheTarget) {
   EXPECT_NEAR(p.r, 64, 1);
   EXPECT_NEAR(p.b, 150, 1);
 }
+
+struct BlendCase {
+  std::string name;
+  Color colour;
+  std::vector<std::uint8_t> texel;  // a 1 x 1 sprite; none: a flat colour
+  float groupAlpha;
+  Color32 expected;  // over kUnder
+};
+void PrintTo(const BlendCase& c, std::ostream* os) { *os << c.name; }
+
+class UIDrawBlendTest : public UIDrawTest, public ::testing::WithParamInterface<BlendCase> {};
+
+constexpr Color32 kUnder{10, 20, 30, 40};
+
+// colour = sprite x tint, alpha = sprite alpha x tint alpha x group alpha,
+// each byte src * a + dst * (1 - a), the target's alpha included.
+TEST_P(UIDrawBlendTest, BlendsOverATranslucentTarget) {
+  const BlendCase& c = GetParam();
+  target.Fill(kUnder);
+  GameObject* group = Place({0, 0, kWidth, kHeight});
+  group->AddComponent<CanvasGroup>()->alpha = c.groupAlpha;
+  Image* image = AddImage({0, 0, 4, 4}, c.colour, group);
+  if (!c.texel.empty()) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->width = sprite->height = 1;
+    sprite->rgba = c.texel;
+    image->sprite = sprite;
+  }
+  ui::DrawCanvases(target);
+  const Color32 p = target.GetPixel(1, 1);
+  EXPECT_NEAR(p.r, c.expected.r, 1);
+  EXPECT_NEAR(p.g, c.expected.g, 1);
+  EXPECT_NEAR(p.b, c.expected.b, 1);
+  EXPECT_NEAR(p.a, c.expected.a, 1);
+  EXPECT_EQ(target.GetPixel(5, 5), kUnder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, UIDrawBlendTest,
+    ::testing::Values(BlendCase{"FlatQuarter", {1, 0.5f, 0, 0.25f}, {}, 1, {71, 47, 23, 94}},
+                      BlendCase{"FlatPastOpaque", {0.2f, 0.4f, 0.6f, 2}, {}, 1, {51, 102, 153, 255}},
+                      BlendCase{"FlatClear", {1, 1, 1, 0}, {}, 1, kUnder},
+                      BlendCase{"SpriteTintedInAHalfGroup", {1, 0.5f, 1, 1}, {200, 100, 50, 128}, 0.5f,
+                                {58, 28, 35, 94}},
+                      BlendCase{"SpriteTintPastWhiteSaturates", {3, 3, 1, 1}, {100, 200, 0, 255}, 1,
+                                {255, 255, 0, 255}},
+                      BlendCase{"SpriteUnderAClearTint", {1, 1, 1, 0}, {255, 255, 255, 255}, 1, kUnder},
+                      BlendCase{"SpriteClearTexel", Color::white(), {255, 255, 255, 0}, 1, kUnder}),
+    [](const auto& info) { return info.param.name; });
 
 struct HiddenCase {
   std::string name;
@@ -239,6 +343,52 @@ TEST_F(UIDrawTest, SpriteIsTintedByColour) {
   EXPECT_EQ(target.GetPixel(2, 2), kGreen);
 }
 
+struct RampCase {
+  std::string name;
+  bool alongV;  // else along u
+  float zDegrees;
+};
+void PrintTo(const RampCase& c, std::ostream* os) { *os << c.name; }
+
+class UIDrawRampTest : public UIDrawTest, public ::testing::WithParamInterface<RampCase> {};
+
+// A black and a white texel stretched over 20 pixels, upright or turned: flat
+// for the outer half texel at each end, interpolated between the texel
+// centres.
+TEST_P(UIDrawRampTest, SpriteSamplesBetweenTexelCentres) {
+  const RampCase& c = GetParam();
+  const std::vector<std::uint8_t> blackThenWhite = {0, 0, 0, 255, 255, 255, 255, 255};
+  const std::vector<std::uint8_t> whiteThenBlack = {255, 255, 255, 255, 0, 0, 0, 255};
+  auto sprite = std::make_shared<Sprite>();
+  sprite->width = c.alongV ? 1 : 2;
+  sprite->height = c.alongV ? 2 : 1;
+  // Rows are stored from the top, so up v the ramp runs from the second texel.
+  sprite->rgba = c.alongV ? whiteThenBlack : blackThenWhite;
+  Image* image = AddImage(c.alongV ? Rect{30, 20, 4, 20} : Rect{20, 28, 20, 4}, Color::white());
+  image->sprite = sprite;
+  image->transform()->SetLocalEulerAngles({0, 0, c.zDegrees});
+  ui::DrawCanvases(target);
+  // Corners: bottom-left, top-left, top-right, bottom-right; u runs to the
+  // right of the sprite, v up it.
+  const std::array<Vector3, 4> corners = RT(image->gameObject())->GetWorldCorners();
+  const Vector2 origin = corners[0].xy();
+  const Vector2 along = (c.alongV ? corners[1] : corners[3]).xy() - origin;
+  const Vector2 across = (c.alongV ? corners[3] : corners[1]).xy() - origin;
+  for (auto [offset, expected] :
+       {std::pair{0, 0}, {4, 0}, {5, 13}, {9, 115}, {10, 140}, {14, 242}, {15, 255}, {19, 255}}) {
+    const Vector2 centre = origin + along * ((offset + 0.5f) / 20) + across * (1.5f / 4);
+    const Color32 p = target.GetPixel(static_cast<int>(std::lround(centre.x - 0.5f)),
+                                      static_cast<int>(std::lround(centre.y - 0.5f)));
+    EXPECT_NEAR(p.r, expected, 1) << "offset " << offset;
+    EXPECT_EQ(p.a, 255);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, UIDrawRampTest,
+                         ::testing::Values(RampCase{"AlongU", false, 0}, RampCase{"AlongV", true, 0},
+                                           RampCase{"AlongUTurned", false, 90}, RampCase{"AlongVTurned", true, -90}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST_F(UIDrawTest, PixelsOffTheScreenAreNotTouched) {
   Texture2D wide(kWidth + 16, kHeight + 16);
   wide.Fill(kBlack);
@@ -265,6 +415,27 @@ TEST_F(UIDrawTest, TextDrawsInsideItsRectOnly) {
   bool white = false;
   for (const Color32& p : target.pixels()) white = white || p == Color32{255, 255, 255, 255};
   EXPECT_TRUE(white);
+}
+
+// Full coverage in the stroke's middle gives the colour at the tint's alpha
+// times the group's.
+TEST_F(UIDrawTest, FadedTextPeaksAtItsColourTimesBothAlphas) {
+  if (!Font::Default()->loaded()) GTEST_SKIP() << "no CJK font";
+  GameObject* group = Place({0, 0, kWidth, kHeight});
+  group->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  Text* label = Place({24, 8, 48, 48}, group)->AddComponent<Text>();
+  label->text = "山";
+  label->fontSize = 32;
+  label->alignment = TextAnchor::MiddleCenter;
+  label->color = {1, 0, 0, 0.5f};
+  ui::DrawCanvases(target);
+  int peak = 0;
+  for (const Color32& p : target.pixels()) {
+    peak = std::max(peak, static_cast<int>(p.r));
+    ASSERT_EQ(p.g, 0);
+    ASSERT_EQ(p.a, 255);
+  }
+  EXPECT_NEAR(peak, 64, 1);
 }
 
 class UIDrawScriptTest : public UIDrawTest, public ::testing::WithParamInterface<const char*> {};
