@@ -487,6 +487,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   int code = 0;
   if (!o.screenshot.empty()) {
     std::string error;
+    // Headless frames draw only when read back, so the last one drawn may be
+    // an earlier frame's (a photo's); the screen of this state is drawn now.
+    platform::Renderer::Render();
     if (platform::WritePng(platform::Renderer::ReadScreen(), o.screenshot, &error)) {
       out << "screenshot: " << std::filesystem::absolute(o.screenshot).string() << "\n";
     } else {

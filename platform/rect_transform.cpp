@@ -76,7 +76,7 @@ bool RectTransform::SyncWith(const Rect& parentRect, const Matrix4x4& parentBefo
   const Transform* p = parent();
   const std::int64_t parentId = p ? p->GetInstanceID() : -1;
   bool moved = local != syncedLocal_;
-  if (syncedParent_ != 0 && parentId != syncedParent_) {
+  if (syncedParent_.id != 0 && parentId != syncedParent_.id) {
     // Reparented: a parent change that kept the screen point counts as a
     // move to it; one that kept the local position keeps the anchoring.
     constexpr float kSamePointPixels = 0.01f;
@@ -100,7 +100,7 @@ bool RectTransform::SyncWith(const Rect& parentRect, const Matrix4x4& parentBefo
   const Vector3 wanted{reference.x + anchoredPosition.x, reference.y + anchoredPosition.y, z};
   syncedLocal_ = wanted;
   syncedWorld_ = parentNow.MultiplyPoint3x4(wanted);
-  syncedParent_ = parentId;
+  syncedParent_.id = parentId;
   if (wanted == local) return false;
   SetLocalPosition(wanted);
   return true;

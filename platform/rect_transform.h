@@ -79,7 +79,19 @@ class RectTransform : public Transform {
   // was, and the parent it was under.
   Vector3 syncedLocal_{};
   Vector3 syncedWorld_{};
-  std::int64_t syncedParent_ = 0;
+  // A copy has not been synced under any parent yet, so a copied tree keeps
+  // its anchoring under its new parents instead of reading the template's
+  // screen points back as moves.
+  struct SyncedParent {
+    std::int64_t id = 0;
+    SyncedParent() = default;
+    SyncedParent(const SyncedParent&) {}
+    SyncedParent& operator=(const SyncedParent&) {
+      id = 0;
+      return *this;
+    }
+  };
+  SyncedParent syncedParent_;
 };
 
 }  // namespace orolume::platform

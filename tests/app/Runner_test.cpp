@@ -1,13 +1,16 @@
 #include "app/Runner.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace orolume::app {
 namespace {
@@ -81,6 +84,43 @@ TEST(RunnerProcess, BadOptionExitsNonZeroWithAMessage) {
   const Result r = RunRunner("--dpi lots");
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.output.find("orolume: --dpi needs a number"), std::string::npos) << r.output;
+}
+
+std::vector<unsigned char> ReadPng(const std::string& path, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  std::vector<unsigned char> pixels;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
+  image.format = PNG_FORMAT_RGB;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
+  return pixels;
+}
+
+// The screenshot is the screen at the end of the run, not the last frame
+// that happened to be drawn: a photo earlier on draws its own frame, without
+// the bars.
+TEST(RunnerProcess, TheScreenshotShowsTheLastFrameAfterAPhoto) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orolume-shot-" + std::to_string(getpid()));
+  const std::string common = "--width 108 --height 234 --dpi 44 --seconds 3 --data " + (dir / "data").string() +
+                             " --pictures " + (dir / "pictures").string();
+  const Result plain = RunRunner(common + " --photo none --screenshot " + (dir / "plain.png").string());
+  const Result photo = RunRunner(common + " --photo 1.5 --screenshot " + (dir / "photo.png").string());
+  ASSERT_EQ(plain.exitCode, 0) << plain.output;
+  ASSERT_EQ(photo.exitCode, 0) << photo.output;
+  ASSERT_NE(photo.output.find("photo saved"), std::string::npos) << photo.output;
+  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  const auto a = ReadPng((dir / "plain.png").string(), w1, h1);
+  const auto b = ReadPng((dir / "photo.png").string(), w2, h2);
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(w1, 108);
+  ASSERT_EQ(h1, 234);
+  ASSERT_EQ(a.size(), b.size());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) differing += std::abs(a[i] - b[i]) > 8;
+  EXPECT_EQ(differing, 0u) << "once the shutter has faded, a run with a photo ends on the same screen";
 }
 
 TEST(RunnerProcess, PrintsTheHubMetrics) {

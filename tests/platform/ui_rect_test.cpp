@@ -158,6 +158,37 @@ TEST_F(UIRectTest, MovesThroughTransformAreReadBackIntoTheAnchors) {
   ExpectRect(panel->ScreenRect(), {250, 150, 100, 100});
 }
 
+// A copy keeps its anchoring under its new parents: a part that first shows
+// after the copy has moved sits where the copy is, not where the template was.
+TEST_F(UIRectTest, ACopiedTreeFollowsItsRootWhenAHiddenPartFirstShows) {
+  RectTransform* templ = Child(canvas);
+  templ->anchorMin = templ->anchorMax = {0, 1};
+  templ->sizeDelta = {0, 0};
+  RectTransform* shown = Child(templ->gameObject());
+  RectTransform* hidden = Child(templ->gameObject());
+  shown->sizeDelta = hidden->sizeDelta = {10, 10};
+  hidden->gameObject()->SetActive(false);
+  ExpectRect(shown->ScreenRect(), {-5, 595, 10, 10});
+  ExpectRect(hidden->ScreenRect(), {-5, 595, 10, 10});
+
+  RectTransform* holderRect = Child(canvas);
+  holderRect->anchorMin = {0, 0};
+  holderRect->anchorMax = {1, 1};
+  holderRect->sizeDelta = {0, 0};
+  GameObject* holder = holderRect->gameObject();
+  GameObject* copy = GameObject::Instantiate(templ->gameObject(), holder);
+  RT(copy)->anchoredPosition = {300, -200};
+  RectTransform* copyShown = RT(copy->transform()->Find("Child")->gameObject());
+  ExpectRect(copyShown->ScreenRect(), {295, 395, 10, 10});
+  RectTransform* copyHidden = nullptr;
+  for (const auto& g : copy->children()) {
+    if (!g->activeSelf()) copyHidden = RT(g.get());
+  }
+  ASSERT_NE(copyHidden, nullptr);
+  copyHidden->gameObject()->SetActive(true);
+  ExpectRect(copyHidden->ScreenRect(), {295, 395, 10, 10});
+}
+
 TEST_F(UIRectTest, ContainsScreenPointFollowsTheTurnedShape) {
   RectTransform* bar = Child(canvas);
   bar->sizeDelta = {200, 20};

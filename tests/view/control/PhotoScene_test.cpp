@@ -122,6 +122,11 @@ TEST_F(PhotoSceneTest, ThePhotoHasTheLabelsAndNotTheBars) {
     const PeakPoint& label = *it->second.point;
     if (!label.gameObject()->activeSelf() || !label.visible || !label.label) continue;
     if (CanvasGroup::EffectiveAlpha(label.label->gameObject()) < 0.99f) continue;
+    // The photo's dot stands where the view's dot does.
+    const Rect dot = label.defaultPoint->rectTransform()->ScreenRect();
+    const Rect photoDot = label.cameraPoint->rectTransform()->ScreenRect();
+    EXPECT_NEAR(photoDot.center().x, dot.center().x, 0.5f) << id;
+    EXPECT_NEAR(photoDot.center().y, dot.center().y, 0.5f) << id;
     const Box b = ScreenBox(*label.label->rectTransform());
     if (b.x1 - b.x0 >= 4 && b.y1 - b.y0 >= 4 && b.x0 > 0 && b.x1 < kW) plates.push_back(b);
   }
@@ -153,6 +158,15 @@ TEST_F(PhotoSceneTest, ThePhotoHasTheLabelsAndNotTheBars) {
     }
     EXPECT_LT(total / count, 30) << "plate at " << b.x0 << "," << b.y0;
   }
+
+  // The interface and the labels' dots come back once the save has answered.
+  engine.Advance(1.5);
+  EXPECT_FALSE(TakePicture::taking);
+  for (const auto& group : photo->hideUI) EXPECT_EQ(group->alpha, 1.0f);
+  Renderer::Render();
+  const Texture2D after = Renderer::ReadScreen();
+  EXPECT_LT(Difference({after.GetPixel(bx, by).r, after.GetPixel(bx, by).g, after.GetPixel(bx, by).b}, buttonOnScreen), 12)
+      << "the footer is back";
 }
 
 }  // namespace
