@@ -2,18 +2,17 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/device/Device.h"
 #include "platform/engine.h"
+#include "tests/support/Jpeg.h"
 
 namespace orolume::platform {
 namespace {
@@ -36,42 +35,10 @@ std::vector<std::string> Entries(const fs::path& folder) {
   return names;
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using orolume::testing::DecodedJpeg;
+using orolume::testing::DecodeJpeg;
 
-struct Decoded {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;  // rows in file order, top first
-  Color32 At(int x, int fileRow) const {
-    const std::size_t i = (static_cast<std::size_t>(fileRow) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2], 255};
-  }
-};
-
-Decoded DecodeJpeg(const std::string& bytes) {
-  jpeg_decompress_struct cinfo{};
-  jpeg_error_mgr errors{};
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  Decoded out;
-  out.width = static_cast<int>(cinfo.output_width);
-  out.height = static_cast<int>(cinfo.output_height);
-  out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = out.rgb.data() + static_cast<std::size_t>(cinfo.output_scanline) * out.width * 3;
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return out;
-}
+std::string ReadBytes(const fs::path& path) { return orolume::testing::ReadBytes(path.string()); }
 
 class GalleryTest : public ::testing::Test {
  protected:
@@ -219,7 +186,7 @@ TEST_F(GalleryTest, TheFileDecodesToTheTextureTopRowFirstWithoutAlpha) {
 
   ASSERT_EQ(calls.size(), 1u);
   ASSERT_TRUE(calls[0].success);
-  const Decoded file = DecodeJpeg(ReadBytes(calls[0].path));
+  const DecodedJpeg file = DecodeJpeg(ReadBytes(calls[0].path));
   ASSERT_EQ(file.width, 48);
   ASSERT_EQ(file.height, 32);
   struct Probe {

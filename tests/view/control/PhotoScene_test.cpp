@@ -1,14 +1,11 @@
 // A photo through the real main scene on a tiny phone: what the gallery gets
 // next to what the screen showed just before.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +17,7 @@
 #include "platform/ui.h"
 #include "scenes/Scenes.h"
 #include "startup/Loading.h"
+#include "tests/support/Jpeg.h"
 #include "view/control/TakePicture.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"
@@ -31,40 +29,14 @@ using namespace platform;
 
 constexpr int kW = 216, kH = 468;
 
+// What the gallery got, read with y from the bottom as the screen counts.
 struct Photo {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;  // top row first
-  // y from the bottom, as the screen counts.
+  testing::DecodedJpeg file;
   std::array<int, 3> At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    const platform::Color32 c = file.At(x, file.height - 1 - y);
+    return {c.r, c.g, c.b};
   }
 };
-
-Photo Decode(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  Photo photo;
-  if (bytes.empty()) return photo;
-  jpeg_decompress_struct cinfo{};
-  jpeg_error_mgr errors{};
-  cinfo.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  photo.width = static_cast<int>(cinfo.output_width);
-  photo.height = static_cast<int>(cinfo.output_height);
-  photo.rgb.resize(static_cast<std::size_t>(photo.width) * photo.height * 3);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    unsigned char* row = &photo.rgb[static_cast<std::size_t>(cinfo.output_scanline) * photo.width * 3];
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  return photo;
-}
 
 int Difference(std::array<int, 3> a, Color32 b) {
   return std::abs(a[0] - b.r) + std::abs(a[1] - b.g) + std::abs(a[2] - b.b);
@@ -143,9 +115,9 @@ TEST_F(PhotoSceneTest, ThePhotoHasTheLabelsAndNotTheBars) {
   device.At(engine.nanos() / 1e9, [photo](device::Device&) { photo->Capture(); });
   engine.Frame();
   ASSERT_EQ(device.gallery.saved.size(), 1u);
-  const Photo shot = Decode(device.gallery.saved[0]);
-  ASSERT_EQ(shot.width, kW);
-  ASSERT_EQ(shot.height, kH);
+  const Photo shot{testing::DecodeJpeg(testing::ReadBytes(device.gallery.saved[0]))};
+  ASSERT_EQ(shot.file.width, kW);
+  ASSERT_EQ(shot.file.height, kH);
 
   EXPECT_GT(Difference(shot.At(bx, by), buttonOnScreen), 120) << "the footer is hidden in the photo";
 
