@@ -166,6 +166,46 @@ TEST_F(RenderTest, HeadlessFramesDrawOnlyWhenAsked) {
   EXPECT_EQ(drawn, 2) << "outside the end of a frame the last one is read";
 }
 
+// Behind a near hill the valley is hidden and passed quickly; a farther,
+// taller hill must still rise above it in the picture and in the depth.
+TEST(RenderOcclusion, AFartherTallerHillShowsAboveANearerOne) {
+  device::Device device;
+  device.screen.width = 60;
+  device.screen.height = 80;
+  Engine engine{device};
+  constexpr int kResolution = 201;
+  constexpr float kSpacing = 20;
+  auto hill = [](float dx, float dz, float height, float radius) {
+    return height * std::exp(-(dx * dx + dz * dz) / (2 * radius * radius));
+  };
+  std::vector<float> heights(kResolution * kResolution);
+  for (int r = 0; r < kResolution; ++r) {
+    for (int c = 0; c < kResolution; ++c) {
+      const float x = c * kSpacing, z = r * kSpacing;
+      heights[r * kResolution + c] = hill(x - 2000, z - 800, 100, 150) + hill(x - 2000, z - 3000, 1200, 300);
+    }
+  }
+  GameObject::Create("Tile")->AddComponent<Terrain>()->terrainData =
+      TerrainData::Create(kResolution, kSpacing * (kResolution - 1), std::move(heights));
+  GameObject* eye = GameObject::Create("Camera");
+  Camera* camera = eye->AddComponent<Camera>();
+  eye->AddComponent<CameraImageSource>();
+  camera->transform()->SetPosition({2000, 10, 100});
+
+  Renderer::Render();
+  const Vector3 nearTop = camera->WorldToScreenPoint({2000, 100, 800});
+  const Vector3 farTop = camera->WorldToScreenPoint({2000, 1200, 3000});
+  const int x = static_cast<int>(nearTop.x);
+  ASSERT_GT(farTop.y, nearTop.y + 6) << "the far hill stands higher in the view";
+  const float nearFace = Renderer::depth()[static_cast<std::size_t>(nearTop.y - 2) * 60 + x];
+  EXPECT_NEAR(nearFace, 700, 250) << "the near hill's top";
+  const int between = static_cast<int>((nearTop.y + farTop.y) / 2);
+  const float depth = Renderer::depth()[static_cast<std::size_t>(between) * 60 + x];
+  EXPECT_NEAR(depth, 2900, 400) << "the far hill's face, past the hidden valley";
+  EXPECT_FALSE(LooksLikeSky(Renderer::ReadScreen().GetPixel(x, between)));
+  EXPECT_TRUE(std::isinf(Renderer::depth()[static_cast<std::size_t>(farTop.y + 3) * 60 + x])) << "sky above it";
+}
+
 TEST(ImageIo, WritesTheTopRowFirst) {
   Texture2D image(3, 2);
   image.SetPixel(0, 0, {10, 20, 30, 255});
