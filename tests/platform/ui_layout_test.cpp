@@ -9,18 +9,13 @@
 #include "platform/ui.h"
 #include "platform/ui_layout.h"
 #include "platform/ui_text.h"
+#include "tests/support/Rects.h"
 
 namespace orolume::platform {
 namespace {
 
-constexpr float kTolerance = 1e-3f;
-
-void ExpectRect(const Rect& actual, const Rect& expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance);
-  EXPECT_NEAR(actual.y, expected.y, kTolerance);
-  EXPECT_NEAR(actual.width, expected.width, kTolerance);
-  EXPECT_NEAR(actual.height, expected.height, kTolerance);
-}
+constexpr float kTolerance = orolume::testing::kRectTolerance;
+using orolume::testing::ExpectRect;
 
 class UILayoutTest : public ::testing::Test {
  protected:

@@ -8,23 +8,14 @@
 #include "platform/rect_transform.h"
 #include "platform/ui.h"
 #include "platform/ui_controls.h"
+#include "tests/support/Rects.h"
 
 namespace orolume::platform {
 namespace {
 
-constexpr float kTolerance = 1e-3f;
-
-void ExpectRect(const Rect& actual, const Rect& expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance);
-  EXPECT_NEAR(actual.y, expected.y, kTolerance);
-  EXPECT_NEAR(actual.width, expected.width, kTolerance);
-  EXPECT_NEAR(actual.height, expected.height, kTolerance);
-}
-
-void ExpectPoint(Vector3 actual, Vector2 expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance);
-  EXPECT_NEAR(actual.y, expected.y, kTolerance);
-}
+constexpr float kTolerance = orolume::testing::kRectTolerance;
+using orolume::testing::ExpectRect;
+using orolume::testing::ExpectPoint;
 
 class UIRectTest : public ::testing::Test {
  protected:
