@@ -14,7 +14,6 @@
 namespace orolume::platform {
 namespace {
 
-constexpr float kTolerance = orolume::testing::kRectTolerance;
 using orolume::testing::ExpectRect;
 
 class UILayoutTest : public ::testing::Test {
