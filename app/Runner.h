@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rect.h"
+#include "platform/ui/rect.h"
 
 namespace orolume::app {
 

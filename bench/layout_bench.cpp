@@ -5,10 +5,10 @@
 #include <random>
 
 #include "frame/UI.h"
-#include "platform/camera.h"
+#include "platform/render/camera.h"
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "scenes/Scenes.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"

@@ -10,7 +10,7 @@
 // time of a pass.
 #include <benchmark/benchmark.h>
 
-#include "platform/ar.h"
+#include "platform/services/ar.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/object.h"
-#include "platform/physics.h"
-#include "platform/terrain.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/world/physics.h"
+#include "platform/world/terrain.h"
 #include "scenes/Scenes.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/Map.h"

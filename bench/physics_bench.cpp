@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/terrain.h"
+#include "platform/core/engine.h"
+#include "platform/world/physics.h"
+#include "platform/world/terrain.h"
 
 namespace orolume::platform {
 namespace {

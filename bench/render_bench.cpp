@@ -4,12 +4,12 @@
 // 100 peak labels, seen from the highest summit looking south-south-west.
 #include <benchmark/benchmark.h>
 
-#include "platform/ar.h"
+#include "platform/services/ar.h"
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/location.h"
-#include "platform/object.h"
-#include "platform/render.h"
+#include "platform/core/engine.h"
+#include "platform/services/location.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
 #include "scenes/Scenes.h"
 #include "startup/Loading.h"
 #include "view/control/OutlinesPostprocessed.h"

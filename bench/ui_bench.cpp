@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/ui_text.h"
+#include "platform/ui/ui_text.h"
 
 namespace orolume::platform {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/rect.h"
-#include "platform/ui.h"
-#include "platform/ui_draw.h"
-#include "platform/ui_text.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_draw.h"
+#include "platform/ui/ui_text.h"
 
 namespace orolume {
 namespace {

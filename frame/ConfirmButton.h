@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/ui/ui.h"
 
 namespace orolume {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/object.h"
-#include "platform/rect_transform.h"
+#include "platform/core/object.h"
+#include "platform/ui/rect_transform.h"
 
 namespace orolume {
 

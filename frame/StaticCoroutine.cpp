@@ -1,6 +1,6 @@
 #include "frame/StaticCoroutine.h"
 
-#include "platform/log.h"
+#include "platform/core/log.h"
 
 namespace orolume {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace orolume {
 

@@ -4,9 +4,9 @@
 
 #include "frame/Timeout.h"
 #include "frame/UI.h"
-#include "platform/rect_transform.h"
-#include "platform/ui.h"
-#include "platform/ui_text.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_text.h"
 
 namespace orolume {
 

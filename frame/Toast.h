@@ -1,10 +1,10 @@
 #pragma once
 #include <string>
 
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/tween.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/core/tween.h"
 
 namespace orolume::platform {
 class CanvasGroup;

@@ -5,20 +5,20 @@
 #include <utility>
 
 #include "frame/Setting.h"
-#include "platform/android.h"
-#include "platform/application.h"
-#include "platform/gui.h"
-#include "platform/input.h"
+#include "platform/services/android.h"
+#include "platform/services/application.h"
+#include "platform/ui/gui.h"
+#include "platform/services/input.h"
 #include "startup/About.h"
 #include "startup/CameraPermission.h"
 #include "startup/Loading.h"
 #include "startup/TrackingInfo.h"
 #include "view/geo/GPSInfo.h"
 #include "view/geo/OutOfRange.h"
-#include "platform/ar.h"
-#include "platform/screen.h"
-#include "platform/sensors.h"
-#include "platform/time.h"
+#include "platform/services/ar.h"
+#include "platform/services/screen.h"
+#include "platform/services/sensors.h"
+#include "platform/core/time.h"
 
 namespace orolume {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "frame/Toast.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/rect_transform.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/ui/rect_transform.h"
 
 namespace orolume {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <climits>
 
-#include "platform/object.h"
-#include "platform/rect_transform.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/core/tween.h"
+#include "platform/ui/ui.h"
 
 namespace orolume {
 

@@ -3,8 +3,8 @@
 // like its hierarchy.
 #include <string>
 
-#include "platform/object.h"
-#include "platform/rect_transform.h"
+#include "platform/core/object.h"
+#include "platform/ui/rect_transform.h"
 
 namespace orolume::scenes {
 

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
 #include "scenes/Scenes.h"
 #include "view/peaks/PeakPoint.h"

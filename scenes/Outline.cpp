@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/material.h"
+#include "platform/render/material.h"
 #include "scenes/Scenes.h"
 
 namespace orolume::scenes {

@@ -3,10 +3,10 @@
 // damaged holds no root; the terrain world then puts a placeholder there.
 #include <string>
 
-#include "platform/log.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
-#include "platform/terrain.h"
+#include "platform/core/log.h"
+#include "platform/world/physics.h"
+#include "platform/core/scene.h"
+#include "platform/world/terrain.h"
 #include "scenes/Builder.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"

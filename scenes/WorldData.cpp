@@ -12,7 +12,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "view/geo/Map.h"
 
 #ifndef OROLUME_WORLD_DIR

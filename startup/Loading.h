@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/object.h"
-#include "platform/tween.h"
+#include "platform/core/object.h"
+#include "platform/core/tween.h"
 
 namespace orolume::platform {
 class CanvasGroup;

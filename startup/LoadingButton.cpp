@@ -1,8 +1,8 @@
 #include "startup/LoadingButton.h"
 
-#include "platform/application.h"
-#include "platform/ar.h"
-#include "platform/ui_text.h"
+#include "platform/services/application.h"
+#include "platform/services/ar.h"
+#include "platform/ui/ui_text.h"
 #include "startup/Loading.h"
 #include "view/geo/GPSInfo.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/ui.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/ui/ui.h"
 
 namespace orolume::platform {
 class Text;

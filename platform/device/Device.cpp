@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/time.h"
+#include "platform/core/time.h"
 
 namespace orolume::platform::device {
 

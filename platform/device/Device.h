@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/location.h"
-#include "platform/log.h"
-#include "platform/math.h"
-#include "platform/rect.h"
+#include "platform/services/location.h"
+#include "platform/core/log.h"
+#include "platform/core/math.h"
+#include "platform/ui/rect.h"
 
 namespace orolume::platform::device {
 

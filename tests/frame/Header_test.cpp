@@ -6,8 +6,8 @@
 #include "frame/Footer.h"
 #include "frame/UI.h"
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 
 namespace orolume {
 namespace {

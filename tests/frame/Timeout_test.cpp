@@ -8,9 +8,9 @@
 
 #include "frame/StaticCoroutine.h"
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/scene.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace orolume {
 namespace {

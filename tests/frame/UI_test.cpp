@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
-#include "platform/ar.h"
+#include "platform/services/application.h"
+#include "platform/services/ar.h"
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/screen.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/services/screen.h"
+#include "platform/core/time.h"
 #include "scenes/Scenes.h"
 
 namespace orolume {

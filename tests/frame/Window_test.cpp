@@ -4,8 +4,8 @@
 
 #include "frame/UI.h"
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "startup/About.h"
 #include "startup/Loading.h"
 #include "view/geo/GPSInfo.h"

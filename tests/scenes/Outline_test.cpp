@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/material.h"
+#include "platform/render/material.h"
 #include "scenes/Scenes.h"
 
 namespace orolume::scenes {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "view/geo/Map.h"
 
 namespace orolume::scenes {

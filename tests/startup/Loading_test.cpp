@@ -6,12 +6,12 @@
 
 
 #include "frame/UI.h"
-#include "platform/ar.h"
+#include "platform/services/ar.h"
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_text.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_text.h"
 #include "scenes/Scenes.h"
 #include "startup/LoadingButton.h"
 #include "startup/Tracking.h"

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ar.h"
+#include "platform/services/ar.h"
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/location.h"
-#include "platform/scene.h"
-#include "platform/time.h"
-#include "platform/ui_text.h"
+#include "platform/core/engine.h"
+#include "platform/services/location.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui_text.h"
 #include "scenes/Scenes.h"
 #include "startup/Loading.h"
 #include "view/geo/LoadingTerrain.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/texture.h"
+#include "platform/render/texture.h"
 
 namespace orolume::testing {
 

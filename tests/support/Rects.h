@@ -2,8 +2,8 @@
 // Comparing UI rectangles and points to a thousandth of a pixel.
 #include <gtest/gtest.h>
 
-#include "platform/math.h"
-#include "platform/rect.h"
+#include "platform/core/math.h"
+#include "platform/ui/rect.h"
 
 namespace orolume::testing {
 

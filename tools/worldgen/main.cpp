@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/core/text.h"
 #include "scenes/WorldData.h"
 #include "tools/worldgen/worldgen.h"
 #include "view/geo/CoordinateTransform.h"

@@ -5,8 +5,8 @@
 
 #include "frame/Setting.h"
 #include "frame/UI.h"
-#include "platform/application.h"
-#include "platform/time.h"
+#include "platform/services/application.h"
+#include "platform/core/time.h"
 #include "view/control/Compass.h"
 #include "view/control/HorizontalSlider.h"
 #include "view/control/Locking.h"

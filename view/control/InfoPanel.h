@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/object.h"
+#include "platform/core/object.h"
 
 namespace orolume {
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
 
-#include "platform/camera.h"
-#include "platform/material.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/render.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/render/render.h"
 
 namespace orolume {
 

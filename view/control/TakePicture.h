@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
-#include "platform/routine.h"
-#include "platform/texture.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/render/texture.h"
+#include "platform/core/tween.h"
+#include "platform/ui/ui.h"
 
 namespace orolume {
 

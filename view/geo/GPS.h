@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
 
 namespace orolume::platform {
 class Text;

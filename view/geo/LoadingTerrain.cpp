@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "frame/UI.h"
-#include "platform/rect_transform.h"
-#include "platform/screen.h"
-#include "platform/time.h"
-#include "platform/ui.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/services/screen.h"
+#include "platform/core/time.h"
+#include "platform/ui/ui.h"
 #include "startup/Advertisement.h"
 
 namespace orolume {

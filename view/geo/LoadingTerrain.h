@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/object.h"
-#include "platform/tween.h"
+#include "platform/core/object.h"
+#include "platform/core/tween.h"
 
 namespace orolume::platform {
 class CanvasGroup;

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "frame/UI.h"
-#include "platform/application.h"
-#include "platform/physics.h"
+#include "platform/services/application.h"
+#include "platform/world/physics.h"
 #include "view/peaks/Detail.h"
 #include "view/peaks/PeakPoint.h"
 #include "view/peaks/PresentPeak.h"

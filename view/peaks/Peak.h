@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/math.h"
-#include "platform/object.h"
-#include "platform/tween.h"
+#include "platform/render/camera.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/tween.h"
 
 namespace orolume {
 

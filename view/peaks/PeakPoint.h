@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/object.h"
-#include "platform/rect_transform.h"
-#include "platform/tween.h"
-#include "platform/ui.h"
-#include "platform/ui_text.h"
+#include "platform/core/object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/core/tween.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_text.h"
 #include "view/peaks/Peak.h"
 
 namespace orolume {

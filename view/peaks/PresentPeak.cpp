@@ -5,12 +5,12 @@
 #include "frame/Footer.h"
 #include "frame/Setting.h"
 #include "frame/UI.h"
-#include "platform/math.h"
-#include "platform/rect_transform.h"
-#include "platform/text.h"
-#include "platform/ui.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_text.h"
+#include "platform/core/math.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/core/text.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_text.h"
 
 namespace orolume {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/math.h"
-#include "platform/object.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
 #include "view/peaks/Peak.h"
 
 namespace orolume::platform {

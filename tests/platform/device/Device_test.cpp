@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/object.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/services/input.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
 
 namespace orolume::platform {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "frame/UI.h"
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
 #include "view/peaks/Peak.h"
 
 namespace orolume {

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/device/Device.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "view/control/FOVSlider.h"
 
 namespace orolume {

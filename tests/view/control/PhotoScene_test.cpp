@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ar.h"
+#include "platform/services/ar.h"
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/location.h"
-#include "platform/render.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/services/location.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "scenes/Scenes.h"
 #include "startup/Loading.h"
 #include "tests/support/Jpeg.h"

@@ -9,15 +9,15 @@
 #include "frame/Toast.h"
 #include "frame/UI.h"
 #include "platform/device/Device.h"
-#include "platform/render.h"
-#include "platform/rect_transform.h"
-#include "platform/ui.h"
-#include "platform/ui_text.h"
-#include "platform/engine.h"
-#include "platform/time.h"
+#include "platform/render/render.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_text.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "view/geo/GPS.h"
 #include "view/geo/GPSInfo.h"
-#include "platform/location.h"
+#include "platform/services/location.h"
 
 namespace orolume {
 namespace {

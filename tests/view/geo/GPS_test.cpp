@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/location.h"
-#include "platform/sensors.h"
+#include "platform/core/engine.h"
+#include "platform/services/location.h"
+#include "platform/services/sensors.h"
 #include "view/control/HeightBar.h"
 #include "view/control/InfoPanel.h"
 #include "view/control/Locking.h"

@@ -4,9 +4,9 @@
 
 #include "frame/UI.h"
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/ui.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
 #include "startup/Advertisement.h"
 
 namespace orolume {

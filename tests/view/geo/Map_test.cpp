@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/physics.h"
-#include "platform/scene.h"
-#include "platform/terrain.h"
-#include "platform/time.h"
+#include "platform/core/engine.h"
+#include "platform/world/physics.h"
+#include "platform/core/scene.h"
+#include "platform/world/terrain.h"
+#include "platform/core/time.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/peaks/Peak.h"
 

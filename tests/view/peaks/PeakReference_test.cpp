@@ -2,7 +2,7 @@
 // line of sight that samples the loaded terrain along the same segments.
 #include <gtest/gtest.h>
 
-#include "platform/ar.h"
+#include "platform/services/ar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/object.h"
-#include "platform/terrain.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/world/terrain.h"
 #include "scenes/Scenes.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/Map.h"

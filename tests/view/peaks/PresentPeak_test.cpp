@@ -6,11 +6,11 @@
 #include "frame/Setting.h"
 #include "frame/UI.h"
 #include "platform/device/Device.h"
-#include "platform/engine.h"
-#include "platform/rect_transform.h"
-#include "platform/ui.h"
-#include "platform/ui_layout.h"
-#include "platform/ui_text.h"
+#include "platform/core/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_text.h"
 
 namespace orolume {
 namespace {

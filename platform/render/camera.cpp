@@ -1,0 +1,37 @@
+#include "platform/render/camera.h"
+
+#include <cmath>
+
+#include "platform/services/screen.h"
+
+namespace orolume::platform {
+
+int Camera::pixelWidth() const { return Screen::width(); }
+int Camera::pixelHeight() const { return Screen::height(); }
+
+float Camera::aspect() const {
+  const int h = pixelHeight();
+  return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+  if (projection_) return *projection_;
+  return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  // The scene is left-handed with the camera looking along +z; view space
+  // looks down −z, so z turns over.
+  return Matrix4x4::Scale({1, 1, -1}) * transform()->worldToLocalMatrix();
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
+  const Vector4 view = worldToCameraMatrix() * Vector4(world, 1);
+  const Vector4 clip = projectionMatrix() * view;
+  const float w = clip.w != 0 ? clip.w : 1e-20f;
+  const float x = (clip.x / w + 1) * 0.5f * static_cast<float>(pixelWidth());
+  const float y = (clip.y / w + 1) * 0.5f * static_cast<float>(pixelHeight());
+  return {x, y, -view.z};
+}
+
+}  // namespace orolume::platform

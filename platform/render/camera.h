@@ -1,0 +1,43 @@
+#pragma once
+#include <optional>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace orolume::platform {
+
+// A full-screen camera. It looks along its transform's forward axis (+z);
+// its projection is the usual clip-space one, built from the vertical field of
+// view and the aspect of the screen unless one is set.
+class Camera : public Component {
+ public:
+  float fieldOfView = 60;  // vertical, degrees
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000;
+  // Which extra textures the camera renders for its image passes; the
+  // renderer draws depth and normals whatever this holds.
+  static constexpr int kDepth = 1;
+  static constexpr int kDepthNormals = 2;
+  int depthTextureMode = 0;
+
+  float aspect() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+  Matrix4x4 projectionMatrix() const;
+  void SetProjectionMatrix(const Matrix4x4& projection) { projection_ = projection; }
+  void ResetProjectionMatrix() { projection_.reset(); }
+
+  // World to the camera's view space (right-handed, looking down −z), and back.
+  Matrix4x4 worldToCameraMatrix() const;
+  Matrix4x4 cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
+
+  // Pixels from the screen's bottom-left corner; z is the distance in front of
+  // the camera along its view axis (negative behind it).
+  Vector3 WorldToScreenPoint(const Vector3& world) const;
+
+ private:
+  std::optional<Matrix4x4> projection_;
+};
+
+}  // namespace orolume::platform

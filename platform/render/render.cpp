@@ -1,0 +1,681 @@
+#include "platform/render/render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "platform/core/engine.h"
+#include "platform/services/screen.h"
+#include "platform/world/terrain.h"
+#include "platform/ui/ui_draw.h"
+
+namespace orolume::platform {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kPi = Mathf::kPI;
+// Rays nearer the vertical than this (rise over run) all land in the top or
+// bottom row; a steeper view is rare and only has to look plausible.
+constexpr float kMaxTan = 20;
+// The march starts this far out and never steps less; each step is at least
+// this share of the distance so far, about a pixel's worth of ground.
+constexpr float kMinStep = 1;
+constexpr float kStepGrowth = 0.008f;
+constexpr int kSkipCooldown = 8;
+// Panorama cells, at most; a view this wide is drawn coarser.
+constexpr std::size_t kMaxCells = std::size_t{6} << 20;
+constexpr std::uint32_t kSkyCell = std::numeric_limits<std::uint32_t>::max();
+// Distance at which haze hides two thirds of the ground's own colour.
+constexpr float kHazeMetres = 25000;
+
+const Vector3 kSun = Vector3(0.45f, 0.75f, -0.35f).normalized();
+constexpr Color kZenith(0.24f, 0.45f, 0.82f);
+constexpr Color kHorizon(0.78f, 0.85f, 0.93f);
+constexpr Color kGround(0.34f, 0.42f, 0.27f);
+constexpr float kAmbient = 0.35f;
+
+// Good to some 1e-5 rad, far below a pixel, at a fraction of std::atan2's cost.
+float FastAtan2(float y, float x) {
+  const float ax = std::fabs(x), ay = std::fabs(y);
+  const float hi = std::max(ax, ay);
+  if (hi == 0) return 0;
+  const float a = std::min(ax, ay) / hi;
+  const float s = a * a;
+  float r = ((-0.0464964749f * s + 0.15931422f) * s - 0.327622764f) * s * a + a;
+  if (ay > ax) r = kPi / 2 - r;
+  if (x < 0) r = kPi - r;
+  return y < 0 ? -r : r;
+}
+
+float WrapPi(float a) {
+  while (a > kPi) a -= 2 * kPi;
+  while (a <= -kPi) a += 2 * kPi;
+  return a;
+}
+
+Color32 ToBytes(Color c) {
+  auto b = [](float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  return {b(c.r), b(c.g), b(c.b), 255};
+}
+
+Color32 SkyColour(float sinElevation) { return ToBytes(Color::Lerp(kHorizon, kZenith, sinElevation * 2.5f)); }
+
+Color32 GroundColour(Vector3 normal, float distance) {
+  const float light = kAmbient + (1 - kAmbient) * std::max(0.0f, Vector3::Dot(normal, kSun));
+  const Color lit(kGround.r * light, kGround.g * light, kGround.b * light);
+  return ToBytes(Color::Lerp(lit, kHorizon, 1 - std::exp(-distance / kHazeMetres)));
+}
+
+// The loaded tiles, placed where their objects stand.
+class World {
+ public:
+  World() {
+    for (Terrain* t : FindObjectsOfType<Terrain>()) {
+      if (!t->isActiveAndEnabled() || !t->terrainData || t->terrainData->resolution < 2) continue;
+      const Vector3 o = t->transform()->position();
+      const TerrainData& d = *t->terrainData;
+      const float spacing = static_cast<float>(d.spacing());
+      tiles_.push_back({&d, d.heights.data(), d.resolution, spacing, 1 / spacing, o.x, o.y, o.z, o.x + d.size,
+                        o.z + d.size});
+      minX_ = std::min(minX_, o.x);
+      minZ_ = std::min(minZ_, o.z);
+      maxX_ = std::max(maxX_, o.x + d.size);
+      maxZ_ = std::max(maxZ_, o.z + d.size);
+      maxHeight_ = std::max(maxHeight_, o.y + d.maxHeight());
+    }
+  }
+
+  bool empty() const { return tiles_.empty(); }
+  float maxHeight() const { return maxHeight_; }
+
+  // -inf off every tile. In single precision on the grid's triangles: a
+  // picture needs no more, and the march samples a million times a frame.
+  float Height(float x, float z) {
+    const Tile* t = TileAt(x, z);
+    return t ? t->y0 + t->Local(x - t->x0, z - t->z0) : -kInf;
+  }
+
+  Vector3 Normal(float x, float z) {
+    const Tile* t = TileAt(x, z);
+    if (!t) return Vector3::up();
+    const float s = t->spacing;
+    const float lx = x - t->x0, lz = z - t->z0;
+    const float dx = (t->Local(lx + s, lz) - t->Local(lx - s, lz)) / (2 * s);
+    const float dz = (t->Local(lx, lz + s) - t->Local(lx, lz - s)) / (2 * s);
+    return Vector3(-dx, 1, -dz).normalized();
+  }
+
+  // Where the ray from the eye along (hx, hz), with inverses ihx and ihz, at
+  // `run` leaves the largest block of cells that lies wholly below the line
+  // rising `slope` metres per metre from the eye; `run` when there is none.
+  float SkipBelow(Vector3 eye, float hx, float hz, float ihx, float ihz, float run, float slope) {
+    const float x = eye.x + hx * run, z = eye.z + hz * run;
+    const Tile* t = TileAt(x, z);
+    if (!t) return run;
+    const TerrainData& d = *t->data;
+    const int cells = d.cells();
+    const int cx = std::clamp(static_cast<int>((x - t->x0) * t->inverseSpacing), 0, cells - 1);
+    const int cz = std::clamp(static_cast<int>((z - t->z0) * t->inverseSpacing), 0, cells - 1);
+    for (int level = std::min(d.levels() - 1, 3); level >= 1; --level) {
+      const int shift = level * TerrainData::kLevelShift;
+      const int bc = cx >> shift, br = cz >> shift;
+      const float side = static_cast<float>(1 << shift) * t->spacing;
+      const float bx0 = t->x0 + static_cast<float>(bc) * side, bz0 = t->z0 + static_cast<float>(br) * side;
+      const float bx1 = std::min(bx0 + side, t->x1), bz1 = std::min(bz0 + side, t->z1);
+      const float exitX = hx > 0 ? (bx1 - eye.x) * ihx : (hx < 0 ? (bx0 - eye.x) * ihx : kInf);
+      const float exitZ = hz > 0 ? (bz1 - eye.z) * ihz : (hz < 0 ? (bz0 - eye.z) * ihz : kInf);
+      const float exit = std::min(exitX, exitZ);
+      if (!(exit > run) || !std::isfinite(exit)) continue;
+      // The line is lowest at the block's near end when it rises, else at its far end.
+      const float limit = eye.y + slope * (slope >= 0 ? run : exit);
+      if (t->y0 + d.blockMax(level, bc, br) < limit) return exit;
+    }
+    return run;
+  }
+
+  // Where a horizontal ray from (x, z) along (hx, hz) is over the tiles'
+  // bounding box; empty when it misses.
+  std::pair<float, float> Span(float x, float z, float hx, float hz) const {
+    float lo = 0, hi = kInf;
+    auto slab = [&](float p, float dir, float a, float b) {
+      if (std::fabs(dir) < 1e-9f) {
+        if (p < a || p > b) hi = -1;
+        return;
+      }
+      float t0 = (a - p) / dir, t1 = (b - p) / dir;
+      if (t0 > t1) std::swap(t0, t1);
+      lo = std::max(lo, t0);
+      hi = std::min(hi, t1);
+    };
+    slab(x, hx, minX_, maxX_);
+    slab(z, hz, minZ_, maxZ_);
+    return {lo, hi};
+  }
+
+ private:
+  struct Tile {
+    const TerrainData* data;
+    const float* heights;
+    int resolution;
+    float spacing, inverseSpacing;
+    float x0, y0, z0, x1, z1;
+    bool Inside(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+    // Split along each cell's south-west to north-east diagonal, as the
+    // colliders are.
+    float Local(float x, float z) const {
+      const int cells = resolution - 1;
+      const float gx = std::clamp(x * inverseSpacing, 0.0f, static_cast<float>(cells));
+      const float gz = std::clamp(z * inverseSpacing, 0.0f, static_cast<float>(cells));
+      const int c = std::min(static_cast<int>(gx), cells - 1);
+      const int r = std::min(static_cast<int>(gz), cells - 1);
+      const float fx = gx - static_cast<float>(c), fz = gz - static_cast<float>(r);
+      const float* row = heights + static_cast<std::size_t>(r) * resolution + c;
+      const float h00 = row[0], h11 = row[resolution + 1];
+      if (fx >= fz) return h00 + fx * (row[1] - h00) + fz * (h11 - row[1]);
+      return h00 + fz * (row[resolution] - h00) + fx * (h11 - row[resolution]);
+    }
+  };
+
+  const Tile* TileAt(float x, float z) {
+    if (last_ < tiles_.size() && tiles_[last_].Inside(x, z)) return &tiles_[last_];
+    for (std::size_t k = 0; k < tiles_.size(); ++k) {
+      if (tiles_[k].Inside(x, z)) {
+        last_ = k;
+        return &tiles_[k];
+      }
+    }
+    return nullptr;
+  }
+
+  std::vector<Tile> tiles_;
+  std::size_t last_ = 0;
+  float minX_ = kInf, minZ_ = kInf, maxX_ = -kInf, maxZ_ = -kInf;
+  float maxHeight_ = -kInf;
+};
+
+// A camera's rays: the direction through normalised screen point (u, v), each
+// in -1..1, is a + u·b + v·c, not unit length.
+struct View {
+  const Camera* camera;
+  Matrix4x4 viewProjection;
+  Vector3 eye, forward, a, b, c;
+  int width, height;
+
+  explicit View(const Camera& cam) : camera(&cam) {
+    viewProjection = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    const Matrix4x4 inverse = viewProjection.inverse();
+    eye = cam.transform()->position();
+    forward = cam.transform()->forward();
+    auto dir = [&](float u, float v) {
+      const Vector4 p = inverse * Vector4(u, v, 1, 1);
+      return Vector3(p.x, p.y, p.z) - eye * p.w;
+    };
+    a = dir(0, 0);
+    b = dir(1, 0) - a;
+    c = dir(0, 1) - a;
+    if (Vector3::Dot(a, forward) < 0) {
+      a = -a;
+      b = -b;
+      c = -c;
+    }
+    width = cam.pixelWidth();
+    height = cam.pixelHeight();
+  }
+
+  Vector3 Ray(float u, float v) const { return a + b * u + c * v; }
+  bool Sees(Vector3 direction) const {
+    const Vector4 clip = viewProjection * Vector4(eye + direction, 1);
+    return clip.w > 0 && std::fabs(clip.x) <= clip.w && std::fabs(clip.y) <= clip.w;
+  }
+};
+
+// What the terrain looks like from one eye, by azimuth (columns) and by the
+// rise over run of the ray (rows): each cell names the ground sample it sees,
+// or the sky.
+struct Panorama {
+  struct Sample {
+    float run;  // horizontal distance
+    Vector3 normal;
+    Color32 colour;  // shaded and hazed as seen from the eye
+  };
+  float az0 = 0, azMin = 0, dAz = 1, tanMin = 0, dTan = 1;
+  int cols = 0, rows = 0;
+  std::vector<std::uint32_t> cells;  // column-major
+  std::vector<Sample> samples;
+  std::vector<Color32> sky;  // by row
+
+  void Fit(const std::vector<const View*>& views) {
+    const View& first = *views.front();
+    const Vector3 centre = std::hypot(first.a.x, first.a.z) > 1e-6f * first.a.magnitude() ? first.a : first.c;
+    az0 = FastAtan2(centre.x, centre.z);
+    float lo = kInf, hi = -kInf, tlo = kInf, thi = -kInf, pixel = kInf;
+    bool allAround = false;
+    constexpr int kEdgeSamples = 24;
+    for (const View* v : views) {
+      const Vector3 mid = v->a;
+      pixel = std::min(pixel, std::min(v->b.magnitude() * 2 / static_cast<float>(v->width),
+                                       v->c.magnitude() * 2 / static_cast<float>(v->height)) /
+                                  mid.magnitude());
+      if (v->Sees(Vector3::up())) {
+        allAround = true;
+        thi = kMaxTan;
+      }
+      if (v->Sees(Vector3::down())) {
+        allAround = true;
+        tlo = -kMaxTan;
+      }
+      for (int k = 0; k <= kEdgeSamples; ++k) {
+        const float s = -1 + 2 * static_cast<float>(k) / kEdgeSamples;
+        for (const Vector3 d : {v->Ray(s, -1), v->Ray(s, 1), v->Ray(-1, s), v->Ray(1, s)}) {
+          const float run = std::hypot(d.x, d.z);
+          const float rise = run > 0 ? Mathf::Clamp(d.y / run, -kMaxTan, kMaxTan) : (d.y > 0 ? kMaxTan : -kMaxTan);
+          tlo = std::min(tlo, rise);
+          thi = std::max(thi, rise);
+          const float delta = WrapPi(FastAtan2(d.x, d.z) - az0);
+          lo = std::min(lo, delta);
+          hi = std::max(hi, delta);
+        }
+      }
+    }
+    // Edge samples can miss the extremes between them by a little.
+    const float margin = 2 * pixel;
+    if (allAround || hi - lo > 2 * kPi - 4 * margin) {
+      lo = -kPi;
+      hi = kPi;
+    } else {
+      lo -= margin;
+      hi += margin;
+    }
+    tlo -= margin;
+    thi += margin;
+    cols = std::max(1, static_cast<int>(std::ceil((hi - lo) / pixel)));
+    rows = std::max(1, static_cast<int>(std::ceil((thi - tlo) / pixel)));
+    const double cells = static_cast<double>(cols) * rows;
+    if (cells > kMaxCells) {
+      const double shrink = std::sqrt(kMaxCells / cells);
+      cols = std::max(1, static_cast<int>(cols * shrink));
+      rows = std::max(1, static_cast<int>(rows * shrink));
+    }
+    azMin = lo;
+    dAz = (hi - lo) / static_cast<float>(cols);
+    tanMin = tlo;
+    dTan = (thi - tlo) / static_cast<float>(rows);
+  }
+
+  // Front to back per column, keeping the highest row drawn so far.
+  void March(World& world, Vector3 eye) {
+    cells.resize(static_cast<std::size_t>(cols) * rows);
+    samples.clear();
+    sky.resize(static_cast<std::size_t>(rows));
+    for (int row = 0; row < rows; ++row) {
+      const float rise = tanMin + (static_cast<float>(row) + 0.5f) * dTan;
+      sky[static_cast<std::size_t>(row)] = SkyColour(rise / std::sqrt(1 + rise * rise));
+    }
+    const float maxHeight = world.maxHeight();
+    for (int col = 0; col < cols; ++col) {
+      std::uint32_t* column = cells.data() + static_cast<std::size_t>(col) * rows;
+      const float az = az0 + azMin + (static_cast<float>(col) + 0.5f) * dAz;
+      const float hx = std::sin(az), hz = std::cos(az);
+      int top = 0;
+      auto [enter, leave] = world.Span(eye.x, eye.z, hx, hz);
+      // No tiles, or a ray along an edge of their box: nothing to march.
+      if (world.empty() || !std::isfinite(enter)) leave = -1;
+      const float ihx = hx != 0 ? 1 / hx : 0, ihz = hz != 0 ? 1 / hz : 0;
+      // Behind a ridge, whole blocks of hidden ground are passed at once.
+      bool hidden = false;
+      int cooldown = 0;
+      float run = std::max(kMinStep, enter);
+      while (run <= leave && top < rows) {
+        const float threshold = tanMin + static_cast<float>(top) * dTan;
+        // Nothing further out can rise above the rows drawn so far.
+        if (std::max(maxHeight - eye.y, 0.0f) < threshold * run) break;
+        // A block that failed the test is not tried again for a few steps.
+        if (hidden && --cooldown <= 0) {
+          const float past = world.SkipBelow(eye, hx, hz, ihx, ihz, run, threshold);
+          if (past > run) {
+            run = past + std::max(1e-3f, past * 1e-6f);
+            continue;
+          }
+          cooldown = kSkipCooldown;
+        }
+        const float step = std::max(kMinStep, run * kStepGrowth);
+        const float x = eye.x + hx * run, z = eye.z + hz * run;
+        const float h = world.Height(x, z);
+        hidden = true;
+        if (h == -kInf) {
+          run += step;
+          continue;
+        }
+        // Below the rows drawn so far: hidden.
+        if (h - eye.y < threshold * run) {
+          run += step;
+          continue;
+        }
+        const float row = std::floor(((h - eye.y) / run - tanMin) / dTan);
+        if (row < static_cast<float>(top)) {
+          run += step;
+          continue;
+        }
+        hidden = false;
+        const int last = row >= static_cast<float>(rows) ? rows - 1 : static_cast<int>(row);
+        const auto id = static_cast<std::uint32_t>(samples.size());
+        const Vector3 normal = world.Normal(x, z);
+        samples.push_back({run, normal, GroundColour(normal, std::hypot(run, h - eye.y))});
+        std::fill(column + top, column + last + 1, id);
+        top = last + 1;
+        run += step;
+      }
+      std::fill(column + top, column + rows, kSkyCell);
+    }
+  }
+
+  // Where direction d falls in the cells, as fractional column and row.
+  void Locate(Vector3 d, float run, float& col, float& row) const {
+    col = (WrapPi(FastAtan2(d.x, d.z) - az0) - azMin) / dAz;
+    const float rise = run > 0 ? d.y / run : (d.y > 0 ? kMaxTan : -kMaxTan);
+    row = (rise - tanMin) / dTan;
+  }
+
+  // The sample at a fractional cell, or null for the sky.
+  std::uint32_t Cell(float col, float row, int& rowIndex) const {
+    const int c = col <= 0 ? 0 : (col >= static_cast<float>(cols) ? cols - 1 : static_cast<int>(col));
+    rowIndex = row <= 0 ? 0 : (row >= static_cast<float>(rows) ? rows - 1 : static_cast<int>(row));
+    return cells[static_cast<std::size_t>(c) * rows + rowIndex];
+  }
+};
+
+// Draws the camera image into `image` and/or the depth and the samples seen
+// (for the normals), for views
+// that share one eye. Cell positions and the depth factor are exact every
+// kSpan pixels and linear between: the view's rays change direction smoothly
+// enough that the error stays far below a pixel, except near straight up or
+// down and across the panorama's seam, where every pixel is exact.
+void Resolve(const View& view, const Panorama& pano, Texture2D* image, std::vector<float>* depth,
+             std::vector<std::uint32_t>* samplesSeen) {
+  constexpr int kSpan = 16;
+  // Rays this close to the vertical bend too fast to interpolate.
+  constexpr float kSteep = 0.2f;
+  const int w = view.width, h = view.height;
+  const float du = 2.0f / static_cast<float>(w), dv = 2.0f / static_cast<float>(h);
+  const float halfCols = static_cast<float>(pano.cols) / 2;
+  Color32* out = image ? image->pixels().data() : nullptr;
+  float* depthOut = depth ? depth->data() : nullptr;
+  std::uint32_t* idOut = samplesSeen ? samplesSeen->data() : nullptr;
+  const Panorama::Sample* samples = pano.samples.data();
+  const Color32* sky = pano.sky.data();
+
+  struct Point {
+    float col, row, depthFactor;
+    bool steep;
+  };
+  auto exact = [&](const Vector3& d) {
+    const float run = std::sqrt(d.x * d.x + d.z * d.z);
+    Point p{};
+    pano.Locate(d, run, p.col, p.row);
+    p.depthFactor = run > 0 ? Vector3::Dot(d, view.forward) / run : 0;
+    p.steep = !(run > kSteep * std::fabs(d.y));
+    return p;
+  };
+  auto put = [&](std::size_t i, float col, float row, float depthFactor) {
+    int rowIndex = 0;
+    const std::uint32_t id = pano.Cell(col, row, rowIndex);
+    if (id == kSkyCell) {
+      if (out) out[i] = sky[rowIndex];
+      if (depthOut) {
+        depthOut[i] = kInf;
+        idOut[i] = kSkyCell;
+      }
+      return;
+    }
+    const Panorama::Sample& s = samples[id];
+    if (out) out[i] = s.colour;
+    if (depthOut) {
+      depthOut[i] = depthFactor > 0 ? s.run * depthFactor : kInf;
+      idOut[i] = id;
+    }
+  };
+
+  for (int y = 0; y < h; ++y) {
+    const float v = (static_cast<float>(y) + 0.5f) * dv - 1;
+    const Vector3 rowStart = view.a + view.c * v;
+    const std::size_t base = static_cast<std::size_t>(y) * w;
+    auto ray = [&](int x) { return rowStart + view.b * ((static_cast<float>(x) + 0.5f) * du - 1); };
+    Point left = exact(ray(0));
+    for (int x0 = 0; x0 < w; x0 += kSpan) {
+      const int x1 = std::min(x0 + kSpan, w - 1);
+      const Point right = x1 > x0 ? exact(ray(x1)) : left;
+      const int n = x1 - x0;
+      const bool smooth = !left.steep && !right.steep && std::fabs(right.col - left.col) < halfCols;
+      const int end = x1 == w - 1 ? w : x1;
+      if (smooth && n > 0) {
+        const float inv = 1.0f / static_cast<float>(n);
+        const float dc = (right.col - left.col) * inv, dr = (right.row - left.row) * inv,
+                    dk = (right.depthFactor - left.depthFactor) * inv;
+        for (int x = x0; x < end; ++x) {
+          const float t = static_cast<float>(x - x0);
+          put(base + x, left.col + dc * t, left.row + dr * t, left.depthFactor + dk * t);
+        }
+      } else {
+        for (int x = x0; x < end; ++x) {
+          const Point p = x == x0 ? left : exact(ray(x));
+          put(base + x, p.col, p.row, p.depthFactor);
+        }
+      }
+      left = right;
+    }
+  }
+}
+
+Camera* MarkedCamera(const std::vector<Component*>& markers) {
+  for (Component* m : markers) {
+    if (!m->isActiveAndEnabled()) continue;
+    if (Camera* c = m->gameObject()->GetComponent<Camera>(); c && c->isActiveAndEnabled()) return c;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<Component*> Markers() {
+  std::vector<Component*> out;
+  for (T* t : FindObjectsOfType<T>()) out.push_back(t);
+  return out;
+}
+
+bool SamePose(const View& a, const View& b) {
+  return a.eye == b.eye && a.width == b.width && a.height == b.height &&
+         a.viewProjection == b.viewProjection;
+}
+
+struct PreRender {
+  Ref<Camera> camera;
+  std::function<void()> handler;
+};
+
+struct State {
+  Texture2D screen;
+  Texture2D scratch;  // the image passes' destination
+  std::vector<float> depth;
+  // The terrain camera's panorama sample per pixel; the normals are made
+  // from them when asked for.
+  std::vector<std::uint32_t> samplesSeen;
+  std::vector<Vector3> normals;
+  bool normalsMade = false;
+  Panorama pano;
+  std::vector<PreRender> preRender;
+  bool requested = false;
+  bool drawn = false;
+  std::int64_t drawnFrame = -1;
+  Engine* installed = nullptr;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+void Install() {
+  Engine* engine = Engine::Current();
+  if (!engine || engine == S().installed) return;
+  S().installed = engine;
+  engine->renderHook = [] {
+    if (!S().requested) return;
+    S().requested = false;
+    Renderer::Render();
+  };
+}
+
+void RunPreRender(Camera* camera) {
+  std::erase_if(S().preRender, [](const PreRender& p) { return !p.camera; });
+  // A handler may register another; the copy keeps the walk valid.
+  const std::vector<PreRender> handlers = S().preRender;
+  for (const PreRender& p : handlers) {
+    if (p.camera.get() == camera) p.handler();
+  }
+  for (CameraHook* hook : camera->gameObject()->GetComponents<CameraHook>()) {
+    if (hook->isActiveAndEnabled()) hook->OnPreRender();
+  }
+}
+
+void RunImagePasses(GameObject* owner, State& s) {
+  if (!owner) return;
+  for (CameraHook* hook : owner->GetComponents<CameraHook>()) {
+    if (!hook->isActiveAndEnabled()) continue;
+    if (s.scratch.width() != s.screen.width() || s.scratch.height() != s.screen.height()) {
+      s.scratch = Texture2D(s.screen.width(), s.screen.height());
+    }
+    if (hook->OnRenderImage(s.screen, s.scratch)) std::swap(s.screen, s.scratch);
+  }
+}
+
+}  // namespace
+
+void Renderer::RequestFrame() {
+  Install();
+  S().requested = true;
+}
+
+const Texture2D& Renderer::ReadScreen() {
+  Install();
+  State& s = S();
+  const Engine* engine = Engine::Current();
+  if (!s.drawn || (engine && engine->inEndOfFrame() && s.drawnFrame != engine->frameCount())) Render();
+  return s.screen;
+}
+
+void Renderer::OnPreRender(Camera* camera, std::function<void()> handler) {
+  Install();
+  S().preRender.push_back({camera, std::move(handler)});
+}
+
+bool ImageEffect::OnRenderImage(const Texture2D& source, Texture2D& destination) {
+  if (!material || !material->pass) return false;
+  Graphics::Blit(source, destination, material);
+  return true;
+}
+
+void Graphics::Blit(const Texture2D& source, Texture2D& destination, const Material* material) {
+  if (destination.width() != source.width() || destination.height() != source.height()) {
+    destination = Texture2D(source.width(), source.height());
+  }
+  if (!material || !material->pass) {
+    destination.pixels() = source.pixels();
+    return;
+  }
+  State& s = S();
+  const std::size_t pixels = source.pixels().size();
+  // A pass run outside a frame, or over another size, sees no terrain.
+  if (s.depth.size() == pixels) {
+    material->pass({source, s.depth, [] () -> const std::vector<Vector3>& { return Renderer::normals(); }, *material},
+                   destination);
+    return;
+  }
+  const std::vector<float> farDepth(pixels, kInf);
+  const std::vector<Vector3> zeroNormals(pixels, Vector3::zero());
+  material->pass({source, farDepth, [&zeroNormals]() -> const std::vector<Vector3>& { return zeroNormals; }, *material},
+                 destination);
+}
+
+const std::vector<float>& Renderer::depth() { return S().depth; }
+
+const std::vector<Vector3>& Renderer::normals() {
+  State& s = S();
+  if (!s.normalsMade) {
+    s.normalsMade = true;
+    s.normals.resize(s.samplesSeen.size());
+    const std::vector<Panorama::Sample>& samples = s.pano.samples;
+    for (std::size_t i = 0; i < s.samplesSeen.size(); ++i) {
+      const std::uint32_t id = s.samplesSeen[i];
+      s.normals[i] = id == kSkyCell ? Vector3::zero() : samples[id].normal;
+    }
+  }
+  return s.normals;
+}
+
+void Renderer::Render() {
+  Install();
+  State& s = S();
+  const Engine* engine = Engine::Current();
+  s.drawn = true;
+  s.drawnFrame = engine ? engine->frameCount() : -1;
+
+  const int w = Screen::width(), h = Screen::height();
+  if (w <= 0 || h <= 0) {
+    s.screen = Texture2D();
+    s.depth.clear();
+    s.samplesSeen.clear();
+    s.normals.clear();
+    s.normalsMade = true;
+    return;
+  }
+  if (s.screen.width() != w || s.screen.height() != h) s.screen = Texture2D(w, h);
+  const std::size_t pixels = static_cast<std::size_t>(w) * h;
+  // Every pixel is written when a camera draws; otherwise nothing is seen.
+  s.depth.resize(pixels);
+  s.samplesSeen.resize(pixels);
+  s.normalsMade = false;
+
+  Camera* imageCamera = MarkedCamera(Markers<CameraImageSource>());
+  Camera* terrainCamera = MarkedCamera(Markers<TerrainDepthSource>());
+  if (!terrainCamera) terrainCamera = imageCamera;
+  if (!terrainCamera) {
+    std::fill(s.depth.begin(), s.depth.end(), kInf);
+    std::fill(s.samplesSeen.begin(), s.samplesSeen.end(), kSkyCell);
+  }
+  if (imageCamera) RunPreRender(imageCamera);
+  if (terrainCamera && terrainCamera != imageCamera) RunPreRender(terrainCamera);
+
+  World world;
+  if (imageCamera) {
+    const View view(*imageCamera);
+    s.pano.Fit({&view});
+    s.pano.March(world, view.eye);
+    const bool shared = terrainCamera == imageCamera || SamePose(view, View(*terrainCamera));
+    Resolve(view, s.pano, &s.screen, shared ? &s.depth : nullptr, shared ? &s.samplesSeen : nullptr);
+    if (!shared) {
+      const View depthView(*terrainCamera);
+      s.pano.Fit({&depthView});
+      s.pano.March(world, depthView.eye);
+      Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
+    }
+  } else {
+    s.screen.Fill({0, 0, 0, 255});
+    if (terrainCamera) {
+      const View depthView(*terrainCamera);
+      s.pano.Fit({&depthView});
+      s.pano.March(world, depthView.eye);
+      Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
+    }
+  }
+
+  GameObject* imageOwner = imageCamera ? imageCamera->gameObject() : nullptr;
+  GameObject* terrainOwner = terrainCamera ? terrainCamera->gameObject() : nullptr;
+  RunImagePasses(imageOwner, s);
+  if (terrainOwner != imageOwner) RunImagePasses(terrainOwner, s);
+
+  ui::DrawCanvases(s.screen);
+}
+
+}  // namespace orolume::platform

@@ -1,0 +1,73 @@
+#pragma once
+// The renderer: the simulated camera image of the loaded terrain, the terrain
+// camera's depth and normals, the image passes, then the UI, into one screen
+// texture per frame.
+#include <functional>
+#include <vector>
+
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
+#include "platform/core/object.h"
+#include "platform/render/texture.h"
+
+namespace orolume::platform {
+
+// Marks the camera on the same object as the phone's camera: the terrain is
+// drawn as it would see it.
+class CameraImageSource : public Component {};
+
+// Marks the camera on the same object as the one whose depth and normals the
+// image passes read. Without one, the camera image's camera serves.
+class TerrainDepthSource : public Component {};
+
+// A component on a camera's object that takes part in that camera's
+// frame: the camera image's camera or the terrain camera. Calls reach it
+// while it is active and enabled.
+class CameraHook : public Component {
+ public:
+  // Before the camera is used for a frame: its pose and projection may change.
+  virtual void OnPreRender() {}
+  // The camera's image pass: draws `source` into `destination`, which arrives
+  // sized like it. Returns false when it drew nothing, and the image goes on
+  // unchanged.
+  virtual bool OnRenderImage(const Texture2D& source, Texture2D& destination) {
+    (void)source;
+    (void)destination;
+    return false;
+  }
+};
+
+// An image pass through a material, with nothing else to it.
+class ImageEffect : public CameraHook {
+ public:
+  Material* material = nullptr;
+  bool OnRenderImage(const Texture2D& source, Texture2D& destination) override;
+};
+
+struct Graphics {
+  // Draws `source` into `destination` through the material's pass, which sees
+  // the terrain camera's depth and normals of this frame; a plain copy
+  // without a material or a pass.
+  static void Blit(const Texture2D& source, Texture2D& destination, const Material* material);
+};
+
+class Renderer {
+ public:
+  // Makes the next rendering phase draw a frame.
+  static void RequestFrame();
+  // The last frame drawn. Draws one now when there is none yet, or when asked
+  // during the end of a frame that has not been drawn.
+  static const Texture2D& ReadScreen();
+  // Draws a frame now.
+  static void Render();
+
+  // Called before `camera` is used for a frame, so that the app can set its
+  // pose and projection. Handlers of destroyed cameras are dropped.
+  static void OnPreRender(Camera* camera, std::function<void()> handler);
+
+  // The terrain camera's output of the last frame, one entry per screen pixel.
+  static const std::vector<float>& depth();
+  static const std::vector<Vector3>& normals();
+};
+
+}  // namespace orolume::platform

@@ -1,0 +1,52 @@
+// The AR service's timed answers go through the device's timeline, so a
+// scenario that scripts states itself can still override them.
+#include "platform/services/ar.h"
+
+#include "platform/device/Device.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+
+namespace orolume::platform {
+namespace {
+
+device::Device* Dev() {
+  Engine* e = Engine::Current();
+  return e ? &e->device() : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<ARInstallRequest> ARSession::RequestInstall() {
+  auto request = std::make_shared<ARInstallRequest>();
+  device::Device* d = Dev();
+  if (!d) {
+    request->isDone = true;
+    return request;
+  }
+  ++d->ar.installRequests;
+  d->ar.state = kArInstalling;
+  d->At(Time::timeAsDouble() + d->ar.installSeconds, [request](device::Device& dev) {
+    dev.ar.state = dev.ar.installOutcome;
+    request->isDone = true;
+  });
+  return request;
+}
+
+void ARSessionComponent::OnEnable() {
+  device::Device* d = Dev();
+  if (!d) return;
+  ++d->ar.sessionEnables;
+  if (d->ar.state != kArReady) return;
+  const double initialisingAt = Time::timeAsDouble() + d->ar.initialisingSeconds;
+  // Each step only follows on from the one before, so a state the scenario
+  // set in between stands.
+  d->At(initialisingAt, [initialisingAt](device::Device& dev) {
+    if (dev.ar.state != kArReady) return;
+    dev.ar.state = kArSessionInitializing;
+    dev.At(initialisingAt + dev.ar.trackingSeconds, [](device::Device& later) {
+      if (later.ar.state == kArSessionInitializing) later.ar.state = kArSessionTracking;
+    });
+  });
+}
+
+}  // namespace orolume::platform

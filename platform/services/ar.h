@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/core/object.h"
+
+namespace orolume::platform {
+
+// The AR session's state, by the platform's numbering.
+enum ARSessionState : int {
+  kArNone = 0,
+  kArUnsupported = 1,
+  kArCheckingAvailability = 2,
+  kArNeedsInstall = 3,
+  kArInstalling = 4,
+  kArReady = 5,
+  kArSessionInitializing = 6,
+  kArSessionTracking = 7,
+};
+
+// An install of the AR service asked of the platform; a routine waits on
+// `isDone`, after which the session state tells how it went.
+struct ARInstallRequest {
+  bool isDone = false;
+};
+
+class ARSession {
+ public:
+  static int state();
+  static int notTrackingReason();
+  // The platform answers later; the state reads "installing" meanwhile.
+  static std::shared_ptr<ARInstallRequest> RequestInstall();
+};
+
+// The AR session itself: enabled once the service is ready, it brings the
+// session up through initialising to tracking, at the platform's pace.
+class ARSessionComponent : public Component {
+ public:
+  void OnEnable() override;
+};
+
+// Puts the tracked camera pose on its object's local pose at the start of
+// every frame while the session tracks.
+class ARPoseDriver : public Component {
+ public:
+  void OnEnable() override;
+  void OnDisable() override;
+
+  static void ApplyAll();
+};
+
+}  // namespace orolume::platform

@@ -1,0 +1,301 @@
+#include "platform/services/settings.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+#include "platform/core/log.h"
+
+namespace orolume::platform {
+namespace {
+
+// Variant order matches kKindNames, the text kept in the kind column.
+using Value = std::variant<int, float, std::string>;
+constexpr std::array<std::string_view, 3> kKindNames = {"int", "float", "text"};
+
+// The value column has no declared type, so SQLite keeps whatever storage class
+// is bound. Floats are stored as their IEEE-754 bits: a bound double loses NaN
+// (SQLite turns it into NULL), and the bits keep every float exactly.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key TEXT NOT NULL PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)";
+
+struct Column {
+  std::string_view name;
+  std::string_view type;
+  int notNull;
+  int primaryKey;
+};
+constexpr std::array<Column, 3> kColumns = {{
+    {"key", "TEXT", 1, 1},
+    {"kind", "TEXT", 1, 0},
+    {"value", "", 1, 0},
+}};
+
+struct Store {
+  std::map<std::string, Value, std::less<>> values;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* erase = nullptr;
+  sqlite3_stmt* eraseAll = nullptr;
+  std::string path;
+  std::string lastError;
+  bool lastWriteReached = false;
+
+  ~Store() { CloseDatabase(); }
+
+  void CloseDatabase() {
+    for (sqlite3_stmt** statement : {&upsert, &erase, &eraseAll}) {
+      sqlite3_finalize(*statement);
+      *statement = nullptr;
+    }
+    sqlite3_close(db);
+    db = nullptr;
+  }
+};
+
+Store& TheStore() {
+  static Store store;
+  return store;
+}
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
+  ~Statement() { sqlite3_finalize(statement_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  bool Prepared() const { return statement_ != nullptr; }
+  sqlite3_stmt* get() const { return statement_; }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+              : std::string_view();
+}
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  // Bound statically: every write steps and resets the statement before the text goes away.
+  return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+// Each failure below returns the reason; empty means the step succeeded.
+std::string QuickCheck(sqlite3* db) {
+  Statement check(db, "PRAGMA quick_check");
+  if (!check.Prepared()) return sqlite3_errmsg(db);
+  int rc = sqlite3_step(check.get());
+  if (rc != SQLITE_ROW) return sqlite3_errmsg(db);
+  std::string_view verdict = ColumnText(check.get(), 0);
+  if (verdict != "ok") return "damaged: " + std::string(verdict);
+  return {};
+}
+
+std::string EnsureTable(sqlite3* db) {
+  Statement info(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')");
+  if (!info.Prepared()) return sqlite3_errmsg(db);
+  std::size_t seen = 0;
+  int rc;
+  while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+    bool expected = seen < kColumns.size() && ColumnText(info.get(), 0) == kColumns[seen].name &&
+                    ColumnText(info.get(), 1) == kColumns[seen].type &&
+                    sqlite3_column_int(info.get(), 2) == kColumns[seen].notNull &&
+                    sqlite3_column_int(info.get(), 3) == kColumns[seen].primaryKey;
+    if (!expected) return "the prefs table has an unexpected shape";
+    ++seen;
+  }
+  if (rc != SQLITE_DONE) return sqlite3_errmsg(db);
+  if (seen == kColumns.size()) return {};
+  if (seen != 0) return "the prefs table has an unexpected shape";
+  if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return std::string("cannot create the prefs table: ") + sqlite3_errmsg(db);
+  }
+  return {};
+}
+
+std::string LoadValues(sqlite3* db, std::map<std::string, Value, std::less<>>& values) {
+  Statement rows(db, "SELECT key, kind, value FROM prefs");
+  if (!rows.Prepared()) return sqlite3_errmsg(db);
+  int rc;
+  while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    sqlite3_stmt* row = rows.get();
+    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return "a key that is not text";
+    const int type = sqlite3_column_type(row, 2);
+    const sqlite3_int64 number = type == SQLITE_INTEGER ? sqlite3_column_int64(row, 2) : 0;
+    std::string key(ColumnText(row, 0));
+    std::string_view kind = ColumnText(row, 1);
+    if (kind == kKindNames[0] && type == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
+        number <= std::numeric_limits<int>::max()) {
+      values.emplace(std::move(key), static_cast<int>(number));
+    } else if (kind == kKindNames[1] && type == SQLITE_INTEGER && number >= 0 &&
+               number <= std::numeric_limits<std::uint32_t>::max()) {
+      values.emplace(std::move(key), std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+    } else if (kind == kKindNames[2] && type == SQLITE_TEXT) {
+      values.emplace(std::move(key), std::string(ColumnText(row, 2)));
+    } else {
+      return "key \"" + key + "\" holds a value that does not match its kind";
+    }
+  }
+  if (rc != SQLITE_DONE) return sqlite3_errmsg(db);
+  return {};
+}
+
+std::string PrepareWrites(Store& store) {
+  const std::pair<sqlite3_stmt**, const char*> statements[] = {
+      {&store.upsert, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"},
+      {&store.erase, "DELETE FROM prefs WHERE key = ?1"},
+      {&store.eraseAll, "DELETE FROM prefs"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    if (sqlite3_prepare_v3(store.db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
+      return sqlite3_errmsg(store.db);
+    }
+  }
+  return {};
+}
+
+bool FailOpen(Store& store, const std::string& reason) {
+  store.CloseDatabase();
+  store.values.clear();
+  store.lastError = "settings: " + store.path + ": " + reason;
+  Debug::LogError(store.lastError);
+  return false;
+}
+
+// Steps a bound write statement in autocommit mode, so it is one transaction.
+void Commit(Store& store, sqlite3_stmt* statement, int bindResult, const std::string& action) {
+  int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
+  std::string reason = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(store.db);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  store.lastWriteReached = rc == SQLITE_DONE;
+  if (store.lastWriteReached) return;
+  store.lastError = "settings: " + store.path + ": cannot " + action + ": " + reason;
+  Debug::LogError(store.lastError);
+}
+
+void Set(const std::string& key, Value value) {
+  Store& store = TheStore();
+  if (store.db) {
+    sqlite3_stmt* statement = store.upsert;
+    int rc = BindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = BindText(statement, 2, kKindNames[value.index()]);
+    if (rc == SQLITE_OK) {
+      if (const int* number = std::get_if<int>(&value)) {
+        rc = sqlite3_bind_int64(statement, 3, *number);
+      } else if (const float* real = std::get_if<float>(&value)) {
+        rc = sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(*real));
+      } else {
+        rc = BindText(statement, 3, std::get<std::string>(value));
+      }
+    }
+    Commit(store, statement, rc, "write \"" + key + "\"");
+  }
+  store.values.insert_or_assign(key, std::move(value));
+}
+
+template <typename T>
+const T* Find(const std::string& key) {
+  const auto& values = TheStore().values;
+  auto found = values.find(key);
+  return found == values.end() ? nullptr : std::get_if<T>(&found->second);
+}
+
+}  // namespace
+
+bool PlayerPrefs::Open(const std::string& dataFolder) {
+  Store& store = TheStore();
+  store.CloseDatabase();
+  store.values.clear();
+  store.lastError.clear();
+  store.lastWriteReached = false;
+  const std::filesystem::path folder(dataFolder);
+  store.path = (folder / kFileName).string();
+
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) return FailOpen(store, "cannot create the folder " + dataFolder + ": " + error.message());
+
+  if (sqlite3_open_v2(store.path.c_str(), &store.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    return FailOpen(store, std::string("cannot open: ") + sqlite3_errmsg(store.db));
+  }
+  // Checks run before anything that writes, so a damaged file is never touched.
+  for (auto step : {QuickCheck, EnsureTable}) {
+    if (std::string reason = step(store.db); !reason.empty()) return FailOpen(store, reason);
+  }
+  if (std::string reason = LoadValues(store.db, store.values); !reason.empty()) return FailOpen(store, reason);
+
+  // Rollback journal rather than WAL: settings writes are rare and tiny, so WAL's
+  // concurrent readers buy nothing, and at rest the store stays a single file.
+  // FULL sync makes each committed write survive a power cut, not only a crash.
+  if (sqlite3_exec(store.db, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr,
+                   nullptr) != SQLITE_OK) {
+    return FailOpen(store, sqlite3_errmsg(store.db));
+  }
+  if (std::string reason = PrepareWrites(store); !reason.empty()) return FailOpen(store, reason);
+  store.lastWriteReached = true;
+  return true;
+}
+
+void PlayerPrefs::Close() {
+  Store& store = TheStore();
+  store.CloseDatabase();
+  store.values.clear();
+  store.lastWriteReached = false;
+}
+
+bool PlayerPrefs::IsPersistent() {
+  const Store& store = TheStore();
+  return store.db != nullptr && store.lastWriteReached;
+}
+
+std::string PlayerPrefs::LastError() { return TheStore().lastError; }
+
+int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
+  const int* value = Find<int>(key);
+  return value ? *value : defaultValue;
+}
+
+float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
+  const float* value = Find<float>(key);
+  return value ? *value : defaultValue;
+}
+
+std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+  const std::string* value = Find<std::string>(key);
+  return value ? *value : defaultValue;
+}
+
+void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+
+bool PlayerPrefs::HasKey(const std::string& key) { return TheStore().values.contains(key); }
+
+void PlayerPrefs::DeleteKey(const std::string& key) {
+  Store& store = TheStore();
+  if (store.db) Commit(store, store.erase, BindText(store.erase, 1, key), "delete \"" + key + "\"");
+  store.values.erase(key);
+}
+
+void PlayerPrefs::DeleteAll() {
+  Store& store = TheStore();
+  if (store.db) Commit(store, store.eraseAll, SQLITE_OK, "delete all keys");
+  store.values.clear();
+}
+
+void PlayerPrefs::Save() {}
+
+}  // namespace orolume::platform

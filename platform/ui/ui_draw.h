@@ -1,0 +1,13 @@
+#pragma once
+// Draws the UI into a frame: the renderer's last step, over the 3D view.
+#include "platform/render/texture.h"
+
+namespace orolume::platform::ui {
+
+// Blends every active Canvas's images and texts over what `target` holds,
+// in the order hit tests see them (depth first, sibling order, later on
+// top), faded by the CanvasGroups above each graphic. Only pixels on both
+// the screen and the target are touched.
+void DrawCanvases(Texture2D& target);
+
+}  // namespace orolume::platform::ui

@@ -1,0 +1,339 @@
+#include "platform/ui/ui_text.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/core/log.h"
+
+namespace orolume::platform {
+namespace {
+
+// Stand-in metrics for when the font file is missing, in em.
+constexpr float kFallbackLatinAdvance = 0.6f;
+constexpr float kFallbackCjkAdvance = 1.0f;
+constexpr float kFallbackAscent = 0.9f;
+constexpr float kFallbackLineHeight = 1.2f;
+constexpr char32_t kReplacement = 0xFFFD;
+// Longer size numbers are taken as text; no screen has room for them.
+constexpr std::size_t kMaxSizeDigits = 4;
+
+bool IsCjk(char32_t c) {
+  return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
+         (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+         (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// One code point from UTF-8 at `i`, which moves past it. A malformed
+// sequence reads as one replacement character per bad byte.
+char32_t NextCodepoint(std::string_view s, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = byte(i);
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  int length = 0;
+  char32_t c = 0;
+  char32_t lowest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, c = lead & 0x1F, lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, c = lead & 0x0F, lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, c = lead & 0x07, lowest = 0x10000;
+  } else {
+    ++i;
+    return kReplacement;
+  }
+  if (i + static_cast<std::size_t>(length) > s.size()) {
+    ++i;
+    return kReplacement;
+  }
+  for (int k = 1; k < length; ++k) {
+    const unsigned char next = byte(i + static_cast<std::size_t>(k));
+    if ((next & 0xC0) != 0x80) {
+      ++i;
+      return kReplacement;
+    }
+    c = (c << 6) | (next & 0x3F);
+  }
+  if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    ++i;
+    return kReplacement;
+  }
+  i += static_cast<std::size_t>(length);
+  return c;
+}
+
+struct StyledChar {
+  char32_t codepoint;
+  int size;  // for "\n", the size in force there
+};
+
+struct Styled {
+  std::vector<StyledChar> chars;
+  int endSize;
+};
+
+// Reads "<size=N>" or "</size>" at `i`; returns the tag's length, or 0.
+std::size_t OpeningSizeTag(std::string_view s, std::size_t i, int& size) {
+  constexpr std::string_view kOpen = "<size=";
+  if (s.substr(i, kOpen.size()) != kOpen) return 0;
+  std::size_t k = i + kOpen.size();
+  const std::size_t digitsStart = k;
+  int value = 0;
+  while (k < s.size() && s[k] >= '0' && s[k] <= '9' && k - digitsStart < kMaxSizeDigits) {
+    value = value * 10 + (s[k] - '0');
+    ++k;
+  }
+  if (k == digitsStart || k >= s.size() || s[k] != '>') return 0;
+  size = value;
+  return k + 1 - i;
+}
+
+Styled Parse(std::string_view text, int baseSize) {
+  constexpr std::string_view kClose = "</size>";
+  Styled out{{}, std::max(0, baseSize)};
+  std::vector<int> sizes{out.endSize};
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '<') {
+      int size = 0;
+      if (const std::size_t length = OpeningSizeTag(text, i, size)) {
+        sizes.push_back(size);
+        i += length;
+        continue;
+      }
+      if (sizes.size() > 1 && text.substr(i, kClose.size()) == kClose) {
+        sizes.pop_back();
+        i += kClose.size();
+        continue;
+      }
+    }
+    out.chars.push_back({NextCodepoint(text, i), sizes.back()});
+  }
+  out.endSize = sizes.back();
+  return out;
+}
+
+struct Line {
+  std::size_t begin, end;  // glyphs in the styled text, without the "\n"
+  float width;
+  int size;                // the largest glyph's, or the size in force for an empty line
+};
+
+std::vector<Line> BreakLines(Font& font, const Styled& styled) {
+  std::vector<Line> lines;
+  Line line{0, 0, 0, 0};
+  bool empty = true;
+  const StyledChar* previous = nullptr;
+  const auto finish = [&](std::size_t end, int sizeInForce) {
+    line.end = end;
+    if (empty) line.size = sizeInForce;
+    lines.push_back(line);
+    line = Line{end + 1, end + 1, 0, 0};
+    empty = true;
+    previous = nullptr;
+  };
+  for (std::size_t k = 0; k < styled.chars.size(); ++k) {
+    const StyledChar& c = styled.chars[k];
+    if (c.codepoint == U'\n') {
+      finish(k, c.size);
+      continue;
+    }
+    if (previous && previous->size == c.size) line.width += font.Kerning(previous->codepoint, c.codepoint, c.size);
+    line.width += font.Advance(c.codepoint, c.size);
+    line.size = empty ? c.size : std::max(line.size, c.size);
+    empty = false;
+    previous = &c;
+  }
+  finish(styled.chars.size(), styled.endSize);
+  return lines;
+}
+
+float Descent(Font& font, int size) { return font.LineHeight(size) - font.Ascent(size); }
+
+float Height(Font& font, const std::vector<Line>& lines, float lineSpacing) {
+  float height = font.Ascent(lines.front().size) + Descent(font, lines.back().size);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    height += (Descent(font, lines[i - 1].size) + font.Ascent(lines[i].size)) * lineSpacing;
+  }
+  return height;
+}
+
+}  // namespace
+
+// ---- Font -----------------------------------------------------------------
+
+struct Font::Face {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  float unitsPerEm = 1;
+  bool hasKerning = false;
+  std::unordered_map<char32_t, FT_UInt> glyphs;
+
+  ~Face() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+
+  FT_UInt Glyph(char32_t c) {
+    auto it = glyphs.find(c);
+    if (it == glyphs.end()) it = glyphs.emplace(c, FT_Get_Char_Index(face, c)).first;
+    return it->second;
+  }
+};
+
+Font::Font(std::string path, std::string_view family) {
+  auto face = std::make_unique<Face>();
+  FT_Face probe = nullptr;
+  if (FT_Init_FreeType(&face->library) != 0 || FT_New_Face(face->library, path.c_str(), -1, &probe) != 0) {
+    Debug::LogError("Font: cannot open " + path + " (Debian package fonts-noto-cjk); text is measured with fixed advances");
+    return;
+  }
+  const FT_Long faces = probe->num_faces;
+  FT_Done_Face(probe);
+  for (FT_Long index = 0; index < faces && !face->face; ++index) {
+    FT_Face candidate = nullptr;
+    if (FT_New_Face(face->library, path.c_str(), index, &candidate) != 0) continue;
+    if (candidate->family_name && candidate->style_name && family == candidate->family_name &&
+        std::strcmp(candidate->style_name, "Regular") == 0) {
+      face->face = candidate;
+    } else {
+      FT_Done_Face(candidate);
+    }
+  }
+  if (!face->face) {
+    if (FT_New_Face(face->library, path.c_str(), 0, &face->face) != 0) {
+      face->face = nullptr;
+      Debug::LogError("Font: cannot read a face of " + path + "; text is measured with fixed advances");
+      return;
+    }
+    Debug::LogWarning("Font: " + path + " has no regular face of " + std::string(family) + "; using " +
+                      (face->face->family_name ? face->face->family_name : "its first face"));
+  }
+  face->unitsPerEm = face->face->units_per_EM > 0 ? static_cast<float>(face->face->units_per_EM) : 1.0f;
+  face->hasKerning = FT_HAS_KERNING(face->face);
+  family_ = face->face->family_name ? face->face->family_name : "";
+  face_ = std::move(face);
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Default() {
+  static const std::shared_ptr<Font> font = std::make_shared<Font>(kDefaultPath, kDefaultFamily);
+  return font;
+}
+
+bool Font::loaded() const { return face_ != nullptr; }
+
+float Font::Advance(char32_t codepoint, int pixelSize) {
+  const std::uint64_t key = (static_cast<std::uint64_t>(codepoint) << 32) | static_cast<std::uint32_t>(pixelSize);
+  if (auto it = advances_.find(key); it != advances_.end()) return it->second;
+  float advance = 0;
+  if (!face_) {
+    advance = (IsCjk(codepoint) ? kFallbackCjkAdvance : kFallbackLatinAdvance) * static_cast<float>(pixelSize);
+  } else {
+    FT_Fixed units = 0;
+    if (FT_Get_Advance(face_->face, face_->Glyph(codepoint), FT_LOAD_NO_SCALE, &units) == 0) {
+      advance = static_cast<float>(units) * static_cast<float>(pixelSize) / face_->unitsPerEm;
+    }
+  }
+  advances_.emplace(key, advance);
+  return advance;
+}
+
+float Font::Kerning(char32_t left, char32_t right, int pixelSize) {
+  if (!face_ || !face_->hasKerning) return 0;
+  FT_Vector kerning{0, 0};
+  if (FT_Get_Kerning(face_->face, face_->Glyph(left), face_->Glyph(right), FT_KERNING_UNSCALED, &kerning) != 0) {
+    return 0;
+  }
+  return static_cast<float>(kerning.x) * static_cast<float>(pixelSize) / face_->unitsPerEm;
+}
+
+float Font::Ascent(int pixelSize) const {
+  if (!face_) return kFallbackAscent * static_cast<float>(pixelSize);
+  return static_cast<float>(face_->face->ascender) * static_cast<float>(pixelSize) / face_->unitsPerEm;
+}
+
+float Font::LineHeight(int pixelSize) const {
+  if (!face_) return kFallbackLineHeight * static_cast<float>(pixelSize);
+  return static_cast<float>(face_->face->height) * static_cast<float>(pixelSize) / face_->unitsPerEm;
+}
+
+// ---- measuring and layout ---------------------------------------------------
+
+TextMeasure MeasureText(Font& font, std::string_view richText, int fontSize, float lineSpacing) {
+  const Styled styled = Parse(richText, fontSize);
+  if (styled.chars.empty()) return {};
+  const std::vector<Line> lines = BreakLines(font, styled);
+  TextMeasure m;
+  for (const Line& line : lines) m.width = std::max(m.width, line.width);
+  m.height = Height(font, lines, lineSpacing);
+  m.lines = static_cast<int>(lines.size());
+  return m;
+}
+
+std::vector<PlacedGlyph> LayoutText(Font& font, std::string_view richText, int fontSize, float lineSpacing,
+                                    TextAnchor alignment, const Rect& area) {
+  std::vector<PlacedGlyph> glyphs;
+  const Styled styled = Parse(richText, fontSize);
+  if (styled.chars.empty()) return glyphs;
+  const std::vector<Line> lines = BreakLines(font, styled);
+  const int column = static_cast<int>(alignment) % 3;
+  const int row = static_cast<int>(alignment) / 3;
+  const float height = Height(font, lines, lineSpacing);
+  const float top = area.yMax() - (area.height - height) * 0.5f * static_cast<float>(row);
+
+  float baseline = top - font.Ascent(lines.front().size);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Line& line = lines[i];
+    if (i > 0) baseline -= (Descent(font, lines[i - 1].size) + font.Ascent(line.size)) * lineSpacing;
+    float x = area.xMin() + (area.width - line.width) * 0.5f * static_cast<float>(column);
+    const StyledChar* previous = nullptr;
+    for (std::size_t k = line.begin; k < line.end; ++k) {
+      const StyledChar& c = styled.chars[k];
+      if (previous && previous->size == c.size) x += font.Kerning(previous->codepoint, c.codepoint, c.size);
+      const float advance = font.Advance(c.codepoint, c.size);
+      glyphs.push_back({c.codepoint, c.size, {x, baseline}, advance});
+      x += advance;
+      previous = &c;
+    }
+  }
+  return glyphs;
+}
+
+// ---- Text -------------------------------------------------------------------
+
+std::shared_ptr<Font> Text::UsedFont() const { return font ? font : Font::Default(); }
+
+TextMeasure Text::Measure() const {
+  std::shared_ptr<Font> used = UsedFont();
+  Measured& m = measured_;
+  if (!m.valid || m.font != used || m.fontSize != fontSize || m.lineSpacing != lineSpacing || m.text != text) {
+    m.measure = MeasureText(*used, text, fontSize, lineSpacing);
+    m.text = text;
+    m.fontSize = fontSize;
+    m.lineSpacing = lineSpacing;
+    m.font = std::move(used);
+    m.valid = true;
+  }
+  return m.measure;
+}
+
+std::vector<PlacedGlyph> Text::LayoutGlyphs() const {
+  const RectTransform* rt = rectTransform();
+  return LayoutText(*UsedFont(), text, fontSize, lineSpacing, alignment, rt ? rt->rect() : Rect{});
+}
+
+LayoutSize Text::GetLayoutSize(RectTransform::Axis axis) const {
+  const TextMeasure m = Measure();
+  return {0, axis == RectTransform::Axis::Horizontal ? m.width : m.height, -1};
+}
+
+}  // namespace orolume::platform

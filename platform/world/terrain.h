@@ -1,0 +1,73 @@
+#pragma once
+// Terrain tiles: a square height grid and the component that places it in the
+// world.
+//
+// Triangulation: every cell between vertices (c, r), (c+1, r), (c, r+1) and
+// (c+1, r+1) is split along its south-west to north-east diagonal, from (c, r)
+// to (c+1, r+1). With fx, fz the position inside the cell (0..1, east and
+// north), the south-east triangle {(c, r), (c+1, r), (c+1, r+1)} covers
+// fx >= fz and the north-west triangle {(c, r), (c+1, r+1), (c, r+1)} covers
+// fz >= fx. Height sampling and the physics casts share this split.
+#include <memory>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace orolume::platform {
+
+struct TerrainData {
+  int resolution = 0;  // vertices per side
+  float size = 0;      // side in metres
+  // Row-major, index row * resolution + col; col runs east (+x), row north (+z).
+  std::vector<float> heights;
+
+  // Checks the grid and builds the cast acceleration data. Returns null (and
+  // logs) for a grid that does not fit its resolution.
+  static std::shared_ptr<const TerrainData> Create(int resolution, float size, std::vector<float> heights);
+
+  int cells() const { return resolution - 1; }
+  double spacing() const { return spacing_; }
+  float height(int col, int row) const { return heights[static_cast<std::size_t>(row) * resolution + col]; }
+  // Height of the triangulated surface at (x, z) metres from the south-west
+  // corner, clamped to the grid.
+  double SurfaceHeight(double x, double z) const;
+
+  // ---- cast acceleration, read by the physics ------------------------
+  // Level 0 holds each cell's highest corner; level k holds the maximum over
+  // blocks of 4^k x 4^k cells, up to the last level with more than one block
+  // a side. Blocks at the north and east edges may be partial.
+  static constexpr int kLevelShift = 2;
+  int levels() const { return static_cast<int>(maxima_.size()); }
+  int blocksPerSide(int level) const { return blocksPerSide_[static_cast<std::size_t>(level)]; }
+  float blockMax(int level, int blockCol, int blockRow) const {
+    return maxima_[static_cast<std::size_t>(level)]
+                  [static_cast<std::size_t>(blockRow) * blocksPerSide(level) + blockCol];
+  }
+  float minHeight() const { return minHeight_; }
+  float maxHeight() const { return maxHeight_; }
+
+ private:
+  void Build();
+
+  double spacing_ = 0;
+  float minHeight_ = 0;
+  float maxHeight_ = 0;
+  std::vector<std::vector<float>> maxima_;
+  std::vector<int> blocksPerSide_;
+};
+
+// A terrain tile. Its origin, the south-west corner, is its object's world
+// position; rotation and scale of the object do not apply to it.
+class Terrain : public Component {
+ public:
+  std::shared_ptr<const TerrainData> terrainData;
+  // Level-of-detail setting for drawing; kept for the renderer.
+  float heightmapPixelError = 5;
+
+  // World y of the surface under (x, z); clamped to the tile's edge outside
+  // it. Without data: the origin's y.
+  float SampleHeight(Vector3 worldPosition) const;
+};
+
+}  // namespace orolume::platform

@@ -1,0 +1,236 @@
+#include "platform/render/render.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/device/Device.h"
+#include "platform/core/engine.h"
+#include "platform/render/image_io.h"
+#include "platform/world/terrain.h"
+
+namespace orolume::platform {
+namespace {
+
+// One flat 1 km tile with a 150 m hill 600 m north of a viewer standing
+// 10 m up near its south edge, looking north.
+class RenderTest : public ::testing::Test {
+ protected:
+  static constexpr int kResolution = 101;
+  static constexpr float kSize = 1000;
+  static constexpr Vector3 kHillTop{500, 150, 700};
+
+  RenderTest() {
+    device.screen.width = 80;
+    device.screen.height = 60;
+    std::vector<float> heights(kResolution * kResolution);
+    for (int r = 0; r < kResolution; ++r) {
+      for (int c = 0; c < kResolution; ++c) {
+        const float dx = c * 10.0f - kHillTop.x, dz = r * 10.0f - kHillTop.z;
+        heights[r * kResolution + c] = kHillTop.y * std::exp(-(dx * dx + dz * dz) / (2 * 60.0f * 60.0f));
+      }
+    }
+    GameObject::Create("Tile")->AddComponent<Terrain>()->terrainData =
+        TerrainData::Create(kResolution, kSize, std::move(heights));
+    GameObject* eye = GameObject::Create("Camera");
+    camera = eye->AddComponent<Camera>();
+    eye->AddComponent<CameraImageSource>();
+    camera->transform()->SetPosition({500, 10, 100});
+  }
+
+  float DepthAt(int x, int y) const { return Renderer::depth()[static_cast<std::size_t>(y) * 80 + x]; }
+  Vector3 NormalAt(int x, int y) const { return Renderer::normals()[static_cast<std::size_t>(y) * 80 + x]; }
+
+  device::Device device;
+  Engine engine{device};
+  Camera* camera = nullptr;
+};
+
+bool LooksLikeSky(Color32 c) { return c.b > c.g && c.b > c.r; }
+
+TEST_F(RenderTest, DrawsSkyAboveTheHorizonAndTerrainBelowIt) {
+  const Texture2D& screen = Renderer::ReadScreen();
+  ASSERT_EQ(screen.width(), 80);
+  ASSERT_EQ(screen.height(), 60);
+  EXPECT_TRUE(LooksLikeSky(screen.GetPixel(10, 59)));
+  EXPECT_FALSE(LooksLikeSky(screen.GetPixel(40, 0))) << "the ground right below";
+  const Vector3 top = camera->WorldToScreenPoint(kHillTop);
+  const int x = static_cast<int>(top.x), y = static_cast<int>(top.y);
+  ASSERT_GT(y, 33) << "the hill rises above the horizon";
+  EXPECT_FALSE(LooksLikeSky(screen.GetPixel(x, y - 3)));
+  EXPECT_TRUE(LooksLikeSky(screen.GetPixel(x, y + 3)));
+}
+
+TEST_F(RenderTest, DepthGrowsWithDistanceAndIsInfiniteInTheSky) {
+  Renderer::Render();
+  // Straight down the middle of the view: ground, then the hill's face, then sky.
+  float previous = 0;
+  int firstSky = -1;
+  for (int y = 0; y < 60; ++y) {
+    const float d = DepthAt(40, y);
+    if (std::isinf(d)) {
+      firstSky = y;
+      break;
+    }
+    EXPECT_GE(d, previous - 1) << "row " << y;
+    previous = d;
+  }
+  ASSERT_GT(firstSky, 30);
+  for (int y = firstSky; y < 60; ++y) EXPECT_TRUE(std::isinf(DepthAt(40, y))) << "row " << y;
+  // The bottom ray falls 30° to the ground 10 m below.
+  EXPECT_NEAR(DepthAt(40, 0), 10 / std::tan(30 * Mathf::kDeg2Rad), 1.5);
+}
+
+// Under several poses, pixels that see the flat ground read the depth of
+// where their ray meets it.
+TEST_F(RenderTest, DepthFollowsPitchAndRollOfTheTerrainCamera) {
+  const Vector3 poses[] = {{0, 0, 0}, {20, 0, 0}, {15, 10, 30}, {-10, -20, -25}};
+  for (const Vector3& euler : poses) {
+    camera->transform()->SetEulerAngles(euler);
+    Renderer::Render();
+    const Matrix4x4 unproject = (camera->projectionMatrix() * camera->worldToCameraMatrix()).inverse();
+    const Vector3 eye = camera->transform()->position();
+    const Vector3 forward = camera->transform()->forward();
+    // Depth of the ground seen through screen point (x, y).
+    auto groundDepth = [&](float x, float y) {
+      const Vector3 far = unproject.MultiplyPoint({x / 40 - 1, y / 30 - 1, 1});
+      const Vector3 ray = (far - eye).normalized();
+      return ray.y < 0 ? Vector3::Dot(ray * (-eye.y / ray.y), forward) : 1e9f;
+    };
+    for (const auto& [x, y] : {std::pair{20, 4}, {60, 8}, {40, 14}}) {
+      const float expected = groundDepth(x + 0.5f, y + 0.5f);
+      ASSERT_LT(expected, 500) << "pixel " << x << "," << y << " sees the ground";
+      // A pixel here spans a degree; the depth is good to within one, and the
+      // metre the ground is sampled at nearby.
+      const float pixel = std::fabs(groundDepth(x + 0.5f, y) - groundDepth(x + 0.5f, y + 1)) +
+                          std::fabs(groundDepth(x, y + 0.5f) - groundDepth(x + 1, y + 0.5f));
+      EXPECT_NEAR(DepthAt(x, y), expected, pixel + 1)
+          << euler.x << " " << euler.y << " " << euler.z << " pixel " << x << "," << y;
+    }
+  }
+}
+
+TEST_F(RenderTest, NormalsPointUpOnFlatGroundAndAwayFromTheHillsFace) {
+  Renderer::Render();
+  const Vector3 flat = NormalAt(40, 2);
+  EXPECT_NEAR(flat.y, 1, 1e-3);
+  const Vector3 face = camera->WorldToScreenPoint({500, 75, 630});
+  const Vector3 n = NormalAt(static_cast<int>(face.x), static_cast<int>(face.y));
+  EXPECT_LT(n.z, -0.3f) << "the south face looks back at the viewer";
+  EXPECT_EQ(NormalAt(10, 59), Vector3::zero()) << "sky";
+}
+
+TEST_F(RenderTest, AnInvertingPassAppliesOnlyWhileEnabled) {
+  const Texture2D plain = Renderer::ReadScreen();
+  Material invert;
+  std::size_t depthSeen = 0;
+  invert.pass = [&](const ImagePassInput& in, Texture2D& out) {
+    depthSeen = in.depth.size();
+    for (std::size_t i = 0; i < out.pixels().size(); ++i) {
+      const Color32 c = in.source.pixels()[i];
+      out.pixels()[i] = {static_cast<std::uint8_t>(255 - c.r), static_cast<std::uint8_t>(255 - c.g),
+                         static_cast<std::uint8_t>(255 - c.b), c.a};
+    }
+  };
+  auto* effect = camera->gameObject()->AddComponent<ImageEffect>();
+  effect->material = &invert;
+  effect->SetEnabled(false);
+  Renderer::Render();
+  EXPECT_EQ(Renderer::ReadScreen().pixels(), plain.pixels());
+  effect->SetEnabled(true);
+  Renderer::Render();
+  const Texture2D& inverted = Renderer::ReadScreen();
+  EXPECT_EQ(depthSeen, 80u * 60u);
+  for (const auto& [x, y] : {std::pair{0, 0}, {40, 30}, {79, 59}}) {
+    EXPECT_EQ(inverted.GetPixel(x, y).g, 255 - plain.GetPixel(x, y).g) << x << "," << y;
+  }
+}
+
+TEST_F(RenderTest, HeadlessFramesDrawOnlyWhenAsked) {
+  int drawn = 0;
+  Renderer::OnPreRender(camera, [&] { ++drawn; });
+  engine.Frame();
+  EXPECT_EQ(drawn, 0);
+  Renderer::RequestFrame();
+  engine.Frame();
+  EXPECT_EQ(drawn, 1);
+  engine.Frame();
+  EXPECT_EQ(drawn, 1) << "a request lasts one frame";
+  engine.readBackHook = [] { Renderer::ReadScreen(); };
+  engine.Frame();
+  EXPECT_EQ(drawn, 2) << "a read at the end of the frame draws it";
+  Renderer::ReadScreen();
+  EXPECT_EQ(drawn, 2) << "outside the end of a frame the last one is read";
+}
+
+// Behind a near hill the valley is hidden and passed quickly; a farther,
+// taller hill must still rise above it in the picture and in the depth.
+TEST(RenderOcclusion, AFartherTallerHillShowsAboveANearerOne) {
+  device::Device device;
+  device.screen.width = 60;
+  device.screen.height = 80;
+  Engine engine{device};
+  constexpr int kResolution = 201;
+  constexpr float kSpacing = 20;
+  auto hill = [](float dx, float dz, float height, float radius) {
+    return height * std::exp(-(dx * dx + dz * dz) / (2 * radius * radius));
+  };
+  std::vector<float> heights(kResolution * kResolution);
+  for (int r = 0; r < kResolution; ++r) {
+    for (int c = 0; c < kResolution; ++c) {
+      const float x = c * kSpacing, z = r * kSpacing;
+      heights[r * kResolution + c] = hill(x - 2000, z - 800, 100, 150) + hill(x - 2000, z - 3000, 1200, 300);
+    }
+  }
+  GameObject::Create("Tile")->AddComponent<Terrain>()->terrainData =
+      TerrainData::Create(kResolution, kSpacing * (kResolution - 1), std::move(heights));
+  GameObject* eye = GameObject::Create("Camera");
+  Camera* camera = eye->AddComponent<Camera>();
+  eye->AddComponent<CameraImageSource>();
+  camera->transform()->SetPosition({2000, 10, 100});
+
+  Renderer::Render();
+  const Vector3 nearTop = camera->WorldToScreenPoint({2000, 100, 800});
+  const Vector3 farTop = camera->WorldToScreenPoint({2000, 1200, 3000});
+  const int x = static_cast<int>(nearTop.x);
+  ASSERT_GT(farTop.y, nearTop.y + 6) << "the far hill stands higher in the view";
+  const float nearFace = Renderer::depth()[static_cast<std::size_t>(nearTop.y - 2) * 60 + x];
+  EXPECT_NEAR(nearFace, 700, 250) << "the near hill's top";
+  const int between = static_cast<int>((nearTop.y + farTop.y) / 2);
+  const float depth = Renderer::depth()[static_cast<std::size_t>(between) * 60 + x];
+  EXPECT_NEAR(depth, 2900, 400) << "the far hill's face, past the hidden valley";
+  EXPECT_FALSE(LooksLikeSky(Renderer::ReadScreen().GetPixel(x, between)));
+  EXPECT_TRUE(std::isinf(Renderer::depth()[static_cast<std::size_t>(farTop.y + 3) * 60 + x])) << "sky above it";
+}
+
+TEST(ImageIo, WritesTheTopRowFirst) {
+  Texture2D image(3, 2);
+  image.SetPixel(0, 0, {10, 20, 30, 255});
+  image.SetPixel(2, 0, {200, 0, 0, 128});
+  image.SetPixel(1, 1, {0, 250, 5, 255});
+  const std::string path = ::testing::TempDir() + "render_test.png";
+  std::string error;
+  ASSERT_TRUE(WritePng(image, path, &error)) << error;
+
+  png_image read{};
+  read.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&read, path.c_str()));
+  read.format = PNG_FORMAT_RGBA;
+  ASSERT_EQ(read.width, 3u);
+  ASSERT_EQ(read.height, 2u);
+  std::vector<Color32> file(6);
+  ASSERT_TRUE(png_image_finish_read(&read, nullptr, file.data(), 0, nullptr));
+  std::remove(path.c_str());
+  EXPECT_EQ(file[3 + 0], image.GetPixel(0, 0)) << "bottom row last";
+  EXPECT_EQ(file[3 + 2], image.GetPixel(2, 0));
+  EXPECT_EQ(file[1], image.GetPixel(1, 1));
+
+  EXPECT_FALSE(WritePng(image, "/nonexistent-dir/x.png", &error));
+  EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace orolume::platform

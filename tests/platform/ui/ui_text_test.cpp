@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/device/Device.h"
+#include "platform/core/engine.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_text.h"
+
+namespace orolume::platform {
+namespace {
+
+constexpr float kTolerance = 1e-3f;
+
+class UITextTest : public ::testing::Test {
+ protected:
+  UITextTest() {
+    device.screen.width = 800;
+    device.screen.height = 600;
+    GameObject* canvas = GameObject::CreateUI("Canvas");
+    canvas->AddComponent<Canvas>();
+    label = GameObject::CreateUI("Label", canvas)->AddComponent<Text>();
+    label->fontSize = 20;
+  }
+  float Width(const std::string& text) {
+    label->text = text;
+    return label->preferredWidth();
+  }
+  float Height(const std::string& text) {
+    label->text = text;
+    return label->preferredHeight();
+  }
+
+  device::Device device;
+  Engine engine{device};
+  Text* label = nullptr;
+  Font& font = *Font::Default();
+};
+
+TEST_F(UITextTest, TheDefaultFontIsTheTraditionalChineseFace) {
+  ASSERT_TRUE(font.loaded()) << "install fonts-noto-cjk";
+  EXPECT_EQ(font.familyName(), "Noto Sans CJK TC");
+  EXPECT_EQ(Font::Default().get(), &font) << "loaded once and shared";
+}
+
+TEST_F(UITextTest, ChineseMeasuresByFullWidthGlyphs) {
+  const float one = Width("山");
+  EXPECT_NEAR(one, 20, kTolerance) << "an ideograph is one em wide";
+  EXPECT_FLOAT_EQ(Width("山山"), 2 * one);
+  EXPECT_FLOAT_EQ(Width("玉山主峰"), 4 * one);
+  EXPECT_GT(Height("山"), 20) << "a line is taller than the em, with its ascent and descent";
+}
+
+TEST_F(UITextTest, LatinMeasuresByProportionalAdvances) {
+  const float narrow = Width("iiii");
+  const float wide = Width("WWWW");
+  EXPECT_GT(narrow, 0);
+  EXPECT_LT(narrow, wide);
+  EXPECT_LT(wide, 4 * 20);
+  EXPECT_LT(Width("A"), Width("山")) << "Latin letters are narrower than ideographs";
+  EXPECT_NEAR(Width("3952 m 山"), Width("3952 m ") + Width("山"), kTolerance) << "mixed scripts add up";
+}
+
+TEST_F(UITextTest, SizeTagsChangeTheMeasureAndNest) {
+  const float base = Width("山");
+  EXPECT_NEAR(Width("<size=30>山</size>"), 30, kTolerance);
+  EXPECT_NEAR(Width("<size=30>山</size>山"), 30 + base, kTolerance);
+  EXPECT_NEAR(Width("<size=10>山<size=40>山</size>山</size>山"), 10 + 40 + 10 + base, kTolerance);
+  EXPECT_GT(Height("<size=40>山</size>"), Height("山"));
+}
+
+TEST_F(UITextTest, LineBreaksStackLines) {
+  const float line = Height("山");
+  EXPECT_FLOAT_EQ(Height("山\n山"), 2 * line);
+  EXPECT_FLOAT_EQ(Height("山\n"), 2 * line) << "a trailing break opens an empty line";
+  EXPECT_FLOAT_EQ(Width("山山\n山"), Width("山山")) << "the widest line wins";
+  label->lineSpacing = 1.5f;
+  EXPECT_FLOAT_EQ(Height("山\n山\n山"), line + 2 * 1.5f * line);
+  label->lineSpacing = 1;
+  EXPECT_FLOAT_EQ(Height("<size=40>山</size>\n山"), font.LineHeight(40) + font.LineHeight(20))
+      << "each line is as tall as its largest glyph";
+}
+
+TEST_F(UITextTest, EmptyTextMeasuresNothingAndChangesAreSeen) {
+  EXPECT_EQ(Width(""), 0);
+  EXPECT_EQ(Height(""), 0);
+  const float before = Width("山");
+  label->fontSize = 40;
+  EXPECT_FLOAT_EQ(label->preferredWidth(), 2 * before) << "a new size is measured anew";
+}
+
+// In a 200 x 100 rect centred on the pivot: where the first glyph starts,
+// and where the block's top is, as top + heightShare * the block's height.
+struct Placement {
+  std::string name;
+  TextAnchor alignment;
+  float left;
+  float top;
+  float heightShare;
+};
+
+void PrintTo(const Placement& p, std::ostream* os) { *os << p.name; }
+
+class UITextPlacementTest : public UITextTest, public ::testing::WithParamInterface<Placement> {};
+
+TEST_P(UITextPlacementTest, GlyphsArePlacedByTheAlignment) {
+  auto* rt = static_cast<RectTransform*>(label->transform());
+  rt->sizeDelta = {200, 100};
+  label->alignment = GetParam().alignment;
+  label->text = "山山\n山";
+  const float height = label->preferredHeight();
+  const std::vector<PlacedGlyph> glyphs = label->LayoutGlyphs();
+  ASSERT_EQ(glyphs.size(), 3u);
+  const float top = GetParam().top + GetParam().heightShare * height;
+  EXPECT_NEAR(glyphs[0].origin.x, GetParam().left, kTolerance);
+  EXPECT_NEAR(glyphs[1].origin.x, GetParam().left + 20, kTolerance);
+  EXPECT_NEAR(glyphs[0].origin.y, top - font.Ascent(20), kTolerance);
+  EXPECT_NEAR(glyphs[2].origin.y, glyphs[0].origin.y - font.LineHeight(20), kTolerance);
+  EXPECT_EQ(glyphs[2].codepoint, U'山');
+  EXPECT_EQ(glyphs[2].size, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UITextPlacementTest,
+                         ::testing::Values(Placement{"UpperLeft", TextAnchor::UpperLeft, -100, 50, 0},
+                                           Placement{"MiddleCenter", TextAnchor::MiddleCenter, -20, 0, 0.5f},
+                                           Placement{"LowerRight", TextAnchor::LowerRight, 60, -50, 1}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(UITextTest, WithoutTheFontFileTextIsMeasuredWithFixedAdvances) {
+  Font missing("/nonexistent/NoSuchFont.ttc", Font::kDefaultFamily);
+  EXPECT_FALSE(missing.loaded());
+  const std::vector<std::string> errors = device.Lines(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("/nonexistent/NoSuchFont.ttc"), std::string::npos);
+
+  struct Case {
+    std::string text;
+    float width;
+  };
+  const std::vector<Case> cases = {
+      {"Ab", 12},                     // 0.6 em each
+      {"山a", 16},                    // 1 em for CJK
+      {"<size=20>a</size>a", 18},     // sizes still apply
+      {"<size=x>", 48},               // a tag that does not parse is text
+      {"a</size>", 48},               // so is a close without an open
+      {"\xff", 6},                    // a bad byte is one replacement character
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(MeasureText(missing, c.text, 10, 1).width, c.width, kTolerance) << c.text;
+  }
+  EXPECT_EQ(LayoutText(missing, "\xff", 10, 1, TextAnchor::UpperLeft, {}).front().codepoint, char32_t{0xFFFD});
+}
+
+}  // namespace
+}  // namespace orolume::platform
