@@ -4,7 +4,6 @@
 
 #include "frame/Footer.h"
 #include "frame/UI.h"
-#include "view/control/CompassBar.h"
 
 namespace orolume {
 
@@ -53,8 +52,12 @@ void Header::Update() {
   SetHeight(nav.get(), size + 2 * gap);
   sidePadding = gap + size * 0.5f;
   navHeight = (padding ? padding->sizeDelta.y : UI::paddingTop) + size + 2 * gap;
-  if (compassBar) compassBar->Resize();
-  height = navHeight + CompassBar::height;
+  float strip = 0;
+  if (compassBar) {
+    compassBar->Resize();
+    strip = compassBar->PublishedHeight();
+  }
+  height = navHeight + strip;
   if (block) block->sizeDelta = {0, std::max(0.0f, std::min(size + 2 * gap, kBlockUnits * d) - UI::paddingTop)};
 }
 

@@ -1,10 +1,9 @@
 #pragma once
+#include "frame/HeaderStrip.h"
 #include "platform/core/object.h"
 #include "platform/ui/rect_transform.h"
 
 namespace orolume {
-
-class CompassBar;
 
 // The header bar along the top: it sizes itself from the density scale and
 // the top inset and publishes its heights.
@@ -24,7 +23,7 @@ class Header : public platform::Component {
   platform::Ref<platform::RectTransform> setting;
   platform::Ref<platform::RectTransform> locking;
   platform::Ref<platform::RectTransform> compass;
-  platform::Ref<CompassBar> compassBar;
+  platform::Ref<HeaderStrip> compassBar;
 
   float dpiScale = 0;
   float paddingTop = 0;

@@ -9,12 +9,6 @@
 #include "platform/services/application.h"
 #include "platform/ui/gui.h"
 #include "platform/services/input.h"
-#include "startup/About.h"
-#include "startup/CameraPermission.h"
-#include "startup/Loading.h"
-#include "startup/TrackingInfo.h"
-#include "view/geo/GPSInfo.h"
-#include "view/geo/OutOfRange.h"
 #include "platform/services/ar.h"
 #include "platform/services/screen.h"
 #include "platform/services/sensors.h"
@@ -46,6 +40,11 @@ double UI::doubleClickTime = 0;
 bool UI::click = false;
 std::function<void()> UI::clickCallback;
 float UI::clickCallbackTime = 0;
+// The settings panel lives in this layer and needs no registration.
+const bool* UI::backOpen[kMainViewBackSlots] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &Setting::open};
+const bool* UI::startupOpen = nullptr;
+const bool* UI::startupInstallAsked = nullptr;
+const bool* UI::outOfRangeOpen = nullptr;
 
 const std::string UI::appName = "Orolume";
 const Color UI::themeColor = Color::FromBytes(126, 188, 50);
@@ -73,6 +72,8 @@ Toast* TakeToast(const char* name) {
   object->SetActive(false);
   return t;
 }
+
+bool IsSet(const bool* flag) { return flag && *flag; }
 
 }  // namespace
 
@@ -112,15 +113,27 @@ bool UI::CanBack(int index) {
   if (!Input::BackKeyUp()) return false;
   if (GetTime() - windowCloseTime < kBackAfterCloseMillis) return false;
   if (canBackIndex <= 0) {
-    canBackIndex = About::open              ? 3
-                   : CameraPermission::open ? 4
-                   : GPSInfo::open          ? 5
-                   : TrackingInfo::open     ? 6
-                   : Setting::open          ? 7
-                                            : 8;
+    canBackIndex = kMainViewBack;
+    for (int i = kFirstWindowBack; i < kMainViewBack; ++i) {
+      if (IsSet(backOpen[i])) {
+        canBackIndex = i;
+        break;
+      }
+    }
   }
   return index == canBackIndex;
 }
+
+void UI::RegisterBack(int index, const bool* open) {
+  if (index >= kFirstWindowBack && index < kMainViewBack) backOpen[index] = open;
+}
+
+void UI::RegisterStartup(const bool* open, const bool* installAsked) {
+  startupOpen = open;
+  startupInstallAsked = installAsked;
+}
+
+void UI::RegisterOutOfRange(const bool* open) { outOfRangeOpen = open; }
 
 void UI::WindowBeginClose() { windowCloseTime = GetTime(); }
 
@@ -138,9 +151,9 @@ void UI::IsClick(std::function<void()> callback) {
 void UI::Quit() {
   const double t = GetTime();
   bool leave = false;
-  if (Loading::open) {
+  if (IsSet(startupOpen)) {
     leave = true;
-  } else if (OutOfRange::open) {
+  } else if (IsSet(outOfRangeOpen)) {
     leave = t - windowCloseTime > kOutOfRangeCloseMillis;
   } else {
     leave = t - doubleClickTime < kQuitAgainMillis;
@@ -150,7 +163,7 @@ void UI::Quit() {
     QuitToast(kLeavePrompt);
     return;
   }
-  if (Loading::supported && ARSession::state() == kArUnsupported) {
+  if (IsSet(startupInstallAsked) && ARSession::state() == kArUnsupported) {
     Application::Quit();
     return;
   }

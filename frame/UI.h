@@ -13,6 +13,8 @@ namespace orolume {
 // label lays itself out, computed once at creation and then first thing in
 // every frame, so that all readers of one frame see the same values.
 class UI : public platform::Component {
+  static constexpr int kMainViewBackSlots = 8;
+
  public:
   // Pixels per density unit (dots per inch / 96); 0 until first computed.
   static float dpiScale;
@@ -39,6 +41,10 @@ class UI : public platform::Component {
   static bool click;                  // the full-screen button saw a completed click
   static std::function<void()> clickCallback;
   static float clickCallbackTime;     // fixed-step seconds when the action was parked
+  static const bool* backOpen[kMainViewBackSlots];
+  static const bool* startupOpen;
+  static const bool* startupInstallAsked;
+  static const bool* outOfRangeOpen;
 
   static const std::string appName;
   static const platform::Color themeColor;
@@ -72,6 +78,16 @@ class UI : public platform::Component {
   static void Quit();
   static void Toast(const std::string& info, bool error);
   static void QuitToast(const std::string& info);
+
+  // The windows above the frame publish their open flags here when they wake,
+  // so the back-key order and the quit rule need nothing from those layers.
+  // Back-key places run from 3 (about panel) to 7 (settings panel).
+  static constexpr int kFirstWindowBack = 3;
+  static constexpr int kMainViewBack = 8;
+  static void RegisterBack(int index, const bool* open);
+  // The start-up screen: showing, and whether an install of the AR service was asked.
+  static void RegisterStartup(const bool* open, const bool* installAsked);
+  static void RegisterOutOfRange(const bool* open);
 
  private:
   void TapStep();

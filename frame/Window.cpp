@@ -19,6 +19,7 @@ constexpr float kSideMargin = 10;    // density units kept free across the scree
 }  // namespace
 
 void Window::Start() {
+  UI::RegisterBack(BackIndex(), &OpenFlag());
   root_ = dynamic_cast<RectTransform*>(transform());
   ApplyRate();
   gameObject()->SetActive(false);

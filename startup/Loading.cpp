@@ -65,6 +65,8 @@ constexpr float kColumnUnits = 165;
 
 }  // namespace
 
+void Loading::Awake() { UI::RegisterStartup(&open, &supported); }
+
 void Loading::Start() { group_ = GetComponent<platform::CanvasGroup>(); }
 
 void Loading::Update() {

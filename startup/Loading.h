@@ -47,6 +47,7 @@ class Loading : public platform::Component {
   platform::Ref<Advertisement> advertisement;
   platform::Ref<platform::Component> arSession;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
 

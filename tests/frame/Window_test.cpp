@@ -38,6 +38,10 @@ class WindowTest : public ::testing::Test {
     about = Make<AboutWindow>("About", canvas);
     custom = Make<CustomWindow>("Custom", canvas);
     engine.Frame();
+    // The start-up screen and the notice are not in this scene; the quit rule
+    // reads their flags as they would register them.
+    UI::RegisterStartup(&Loading::open, &Loading::supported);
+    UI::RegisterOutOfRange(&OutOfRange::open);
   }
 
   template <class T>

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "frame/UI.h"
 #include "platform/core/object.h"
 
 namespace orolume {
@@ -10,6 +11,8 @@ class OutOfRange : public platform::Component {
  public:
   static bool open;
   std::string info;
+
+  void Awake() override { UI::RegisterOutOfRange(&open); }
 
   void Open(bool fast) {
     (void)fast;
