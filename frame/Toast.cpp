@@ -49,9 +49,7 @@ void Toast::Awake() {
   }
 }
 
-void Toast::Start() {
-  if (group) group->alpha = 0;
-}
+void Toast::Start() { ApplyRate(); }
 
 void Toast::Update() { Resize(); }
 
@@ -66,6 +64,9 @@ void Toast::Set(const std::string& value, bool error) {
   gameObject()->SetActive(true);
 
   tween.Kill();
+  // The fade's first step comes a frame later; until then the strip shows at
+  // its current rate, not at whatever alpha the group was left with.
+  ApplyRate();
   tween = Tween::To(this, [this] { return rate; }, [this](float v) { rate = v; }, 1, kFadeInSeconds)
               .SetEase(Ease::OutSine)
               .OnUpdate([this] { ApplyRate(); });
@@ -95,6 +96,7 @@ void Toast::Clear() {
   timeout = Coroutine();
   gameObject()->SetActive(false);
   rate = 0;
+  ApplyRate();
 }
 
 void Toast::Resize() {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "frame/UI.h"
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/services/application.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_text.h"
@@ -15,6 +19,19 @@ namespace {
 using namespace platform;
 
 const Color kScene{0.2f, 0.2f, 0.2f, 0.9f};
+
+// Shows a message from its per-frame step, as the app's callers do, so the
+// toast is switched on after the frame's starts have run.
+class Caller : public Component {
+ public:
+  Toast* toast = nullptr;
+  bool armed = false;
+  void Update() override {
+    if (!armed) return;
+    armed = false;
+    toast->Set("再按一次離開", false);
+  }
+};
 const Color kError{0.8f, 0.1f, 0.1f, 0.9f};
 
 class ToastTest : public ::testing::Test {
@@ -100,6 +117,44 @@ TEST_F(ToastTest, ClearHidesAtOnceAndTheTimerNeverFires) {
   toast->Set("again", false);
   engine.Frame();
   EXPECT_LT(toast->rate, 0.5f) << "a later message fades in from 0";
+}
+
+TEST_F(ToastTest, AToastShownFromHiddenIsDrawnFromZeroAlpha) {
+  // The group's alpha as each frame is drawn, while the toast shows.
+  std::vector<float> drawn;
+  Application::AddBeforeRender(toast, [&] {
+    if (toast->gameObject()->activeInHierarchy()) drawn.push_back(toast->group->alpha);
+  });
+  Caller* caller = GameObject::Create("Caller")->AddComponent<Caller>();
+  caller->toast = toast;
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+  } cases[] = {
+      // Hidden by the hub before its first frame, never started.
+      {"the first toast", [&] { toast->gameObject()->SetActive(false); }},
+      {"after a clear of a message in full view",
+       [&] {
+         toast->Set("message", false);
+         engine.Advance(1);
+         ASSERT_FLOAT_EQ(toast->group->alpha, 1);
+         toast->Clear();
+         EXPECT_EQ(toast->group->alpha, 0.0f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    engine.Frame();
+    drawn.clear();
+    caller->armed = true;
+    engine.Frames(3);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[0], 0.0f) << "the first frame";
+    EXPECT_GT(drawn[1], 0.0f);
+    EXPECT_LT(drawn[1], 0.2f) << "the fade-in starts low";
+    EXPECT_GT(drawn[2], drawn[1]);
+  }
 }
 
 TEST_F(ToastTest, TheSceneColourIsTakenAtCreationEvenBeforeAStart) {
