@@ -216,7 +216,8 @@ void UI::Calculat() {
   if (state != kArNone && state != kArSessionTracking) return;
   float c = std::fmod(angles.z + 45.0f, 360.0f);
   if (c < 0) c += 360.0f;
-  orientation = std::clamp(static_cast<int>(std::floor(c / 90.0f)), 0, 3);
+  // A roll that is not a number (from the sensors) gives orientation 0, not undefined behaviour.
+  orientation = std::clamp(Mathf::FloorToInt(c / 90.0f), 0, 3);
   landscape = orientation == 1 || orientation == 3;
   flip = orientation == 2 || orientation == 3;
   rotation = kRotationByOrientation[orientation];

@@ -23,7 +23,10 @@ struct Mathf {
   static float Truncate(float v) { return std::trunc(v); }
   static double Truncate(double v) { return std::trunc(v); }
 
-  // Saturates like the phone's ARM conversion instead of being undefined.
+  // Total for every input, so values from sensors, fixes, files or the
+  // command line never reach an undefined conversion: truncates towards zero,
+  // saturates like the phone's ARM conversion (+inf and anything above INT_MAX
+  // give INT_MAX, -inf and anything below INT_MIN give INT_MIN), and NaN gives 0.
   static int FloatToInt(double v) {
     constexpr double kAboveMax = 2147483648.0;
     constexpr double kBelowMin = -2147483649.0;
@@ -32,9 +35,15 @@ struct Mathf {
     if (v <= kBelowMin) return INT_MIN;
     return static_cast<int>(v);
   }
+  // Rounded (half to even), floored or ceiled first, then as FloatToInt. The
+  // double forms round in double: narrowing to float first could land a value
+  // on the next integer or outside the float range.
   static int RoundToInt(float v) { return FloatToInt(RoundToEven(v)); }
+  static int RoundToInt(double v) { return FloatToInt(RoundToEven(v)); }
   static int FloorToInt(float v) { return FloatToInt(std::floor(v)); }
+  static int FloorToInt(double v) { return FloatToInt(std::floor(v)); }
   static int CeilToInt(float v) { return FloatToInt(std::ceil(v)); }
+  static int CeilToInt(double v) { return FloatToInt(std::ceil(v)); }
 
   // With lo > hi the low bound wins for small values; never undefined.
   static constexpr float Clamp(float v, float lo, float hi) {

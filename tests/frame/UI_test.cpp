@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/services/application.h"
 #include "platform/services/ar.h"
 #include "platform/device/Device.h"
@@ -77,6 +79,8 @@ TEST_F(UITest, StartSetsTheRunAndTakesTheToasts) {
 }
 
 TEST_F(UITest, OrientationFollowsTheRoll) {
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
   Boot();
   struct Case {
     float roll;
@@ -86,6 +90,9 @@ TEST_F(UITest, OrientationFollowsTheRoll) {
       {0, 0, 0, false, false},     {44.9f, 0, 0, false, false}, {45, 1, -90, true, false},
       {134.9f, 1, -90, true, false}, {180, 2, 180, false, true}, {225, 3, 90, true, true},
       {314.9f, 3, 90, true, true},  {315, 0, 0, false, false},  {359.9f, 0, 0, false, false},
+      // A roll that is not a finite number gives the upright hold, after any other.
+      {225, 3, 90, true, true},     {kNaN, 0, 0, false, false},  {225, 3, 90, true, true},
+      {kInf, 0, 0, false, false},   {180, 2, 180, false, true},  {-kInf, 0, 0, false, false},
   };
   for (const Case& c : cases) {
     Camera()->SetLocalEulerAngles({0, 0, c.roll});

@@ -240,13 +240,14 @@ void GPS::UpdateInfo(bool isMoving) {
 
 int GPS::UpdateAltitude() {
   const float view = map ? map->location.y : 0;
-  const int ground = std::max(0, static_cast<int>(std::floor(view)));
+  // Saturating conversions: the view height follows the fix's altitude, which may be any float.
+  const int ground = std::max(0, Mathf::FloorToInt(view));
   const float h = HeightBar::altitude;
   int d = 0;
   if (h > 0) {
-    d = static_cast<int>(std::ceil(h));
+    d = Mathf::CeilToInt(h);
   } else if (h < 0) {
-    d = std::max(static_cast<int>(std::floor(h)), -ground);
+    d = std::max(Mathf::FloorToInt(h), -ground);
   }
   std::string altitude = "  " + std::to_string(ground);
   if (d != 0) altitude += (d > 0 ? "+" : "") + std::to_string(d);

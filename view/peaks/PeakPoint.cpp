@@ -60,8 +60,9 @@ std::string CutIntoLines(std::string_view s, int size) {
 }
 
 std::string AltitudeText(float ele) {
-  if (ele < 0.5f) return "";
-  return std::to_string(static_cast<long long>(Mathf::RoundToEven(static_cast<double>(ele))));
+  // Written so that NaN has no altitude either; huge values saturate instead of being undefined.
+  if (!(ele >= 0.5f)) return "";
+  return std::to_string(Mathf::RoundToInt(static_cast<double>(ele)));
 }
 
 void Show(Component* part, bool shown) { part->gameObject()->SetActive(shown); }

@@ -309,6 +309,46 @@ TEST(Mathf, IntegerConversionsSaturate) {
   EXPECT_EQ(Mathf::Truncate(1.7), 1.0);
 }
 
+// Rounded, floored and ceiled, in float and in double; NaN, infinities and
+// values beyond int give defined results either way.
+TEST(Mathf, RoundingToIntIsTotal) {
+  const double nan = std::nan("");
+  struct Case {
+    double in;
+    int round, floor, ceil;
+  };
+  const Case cases[] = {
+      {nan, 0, 0, 0},
+      {kInf, INT_MAX, INT_MAX, INT_MAX},
+      {-kInf, INT_MIN, INT_MIN, INT_MIN},
+      {1e20, INT_MAX, INT_MAX, INT_MAX},
+      {-1e20, INT_MIN, INT_MIN, INT_MIN},
+      {2.5, 2, 2, 3},
+      {-2.5, -2, -3, -2},
+      {-1.5, -2, -2, -1},
+      {0.5, 0, 0, 1},
+      {-0.0, 0, 0, 0},
+      {7, 7, 7, 7},
+      // Below only in double: as a float they would not be these numbers.
+      {16777217.0, 16777217, 16777217, 16777217},
+      {2147483646.5, 2147483646, 2147483646, 2147483647},
+      {-2147483648.4, INT_MIN, INT_MIN, INT_MIN},
+      {-2147483649.5, INT_MIN, INT_MIN, INT_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(Mathf::RoundToInt(c.in), c.round);
+    EXPECT_EQ(Mathf::FloorToInt(c.in), c.floor);
+    EXPECT_EQ(Mathf::CeilToInt(c.in), c.ceil);
+    const auto f = static_cast<float>(c.in);
+    if (std::isnan(c.in) || static_cast<double>(f) == c.in) {
+      EXPECT_EQ(Mathf::RoundToInt(f), c.round) << "as a float";
+      EXPECT_EQ(Mathf::FloorToInt(f), c.floor) << "as a float";
+      EXPECT_EQ(Mathf::CeilToInt(f), c.ceil) << "as a float";
+    }
+  }
+}
+
 TEST(Mathf, ClampToleratesCrossedBounds) {
   struct Case {
     float v, lo, hi, out;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,8 @@ TEST_F(GPSTest, ACustomPositionStopsThePollUntilTheNextOne) {
 }
 
 TEST_F(GPSTest, AltitudeTexts) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     float view;
     float offset;
@@ -237,6 +240,10 @@ TEST_F(GPSTest, AltitudeTexts) {
   } cases[] = {
       {99.7f, 12.2f, "  99+13m", 13}, {99.7f, -5000, "  99-99m", -99}, {99.7f, 0, "  99m", 0},
       {-20, 0, "  0m", 0},            {-20, -3, "  0m", 0},           {1000, -2.5f, "  1000-3m", -3},
+      // A fix's altitude can be anything: the integers saturate, NaN counts as 0.
+      {kNaN, 0, "  0m", 0},           {kInf, 0, "  2147483647m", 0},  {-kInf, -3, "  0m", 0},
+      {99.7f, kInf, "  99+2147483647m", 2147483647},                  {99.7f, -kInf, "  99-99m", -99},
+      {3e9f, -1e10f, "  2147483647-2147483647m", -2147483647},
   };
   for (const Case& c : cases) {
     map->location.y = c.view;

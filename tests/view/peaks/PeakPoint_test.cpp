@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 #include "frame/Setting.h"
@@ -129,7 +130,16 @@ TEST_F(PeakPointTest, AltitudeIsRoundedHalfToEven) {
   struct Case {
     float ele;
     const char* text;
-  } cases[] = {{0.4f, ""}, {0.5f, "0"}, {1.5f, "2"}, {2.5f, "2"}, {3.5f, "4"}, {3952, "3952"}, {-20, ""}};
+  } cases[] = {{0.4f, ""},
+               {0.5f, "0"},
+               {1.5f, "2"},
+               {2.5f, "2"},
+               {3.5f, "4"},
+               {3952, "3952"},
+               {-20, ""},
+               // Outside the catalogue's checks: no altitude, or a saturated one.
+               {std::numeric_limits<float>::quiet_NaN(), ""},
+               {std::numeric_limits<float>::infinity(), "2147483647"}};
   for (const Case& c : cases) {
     PeakPoint* label = Make("山", c.ele);
     EXPECT_EQ(label->altitude->text, c.text) << c.ele;
