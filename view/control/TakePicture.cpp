@@ -1,6 +1,7 @@
 #include "view/control/TakePicture.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "frame/Timeout.h"
 #include "frame/UI.h"
@@ -76,20 +77,31 @@ void TakePicture::Capture() {
 
 Routine TakePicture::TakeScreenshotAndSave() {
   co_await WaitForEndOfFrame();
-  const Texture2D screen = Renderer::ReadScreen();
+  Texture2D screen = Renderer::ReadScreen();
   if (shutter) shutter->alpha = 1;
-  const Texture2D upright = Upright(screen, UI::landscape, UI::flip);
+  // Moved in: the upright hold hands the read-back on without another full-screen copy.
+  const Texture2D upright = Upright(std::move(screen), UI::landscape, UI::flip);
   Ref<TakePicture> self(this);
   const int answer = Gallery::SaveImageToGallery(upright, kAlbum, FileName(), [self](bool success, const std::string&) {
     if (!success) UI::Toast(kSaveFailed, true);
     if (self) self->TakePictureFinish();
   });
-  if (answer == Gallery::kDenied) {
-    // The storage-permission panel opens here once it is part of the scene.
-    TakePictureFinish();
-  } else if (answer == Gallery::kShouldAsk) {
-    UI::Toast(kNotAllowed, true);
-    TakePictureFinish();
+  switch (answer) {
+    case Gallery::kGranted:
+      break;  // the callback has finished the capture
+    case Gallery::kDenied:
+      // The storage-permission panel opens here once it is part of the scene.
+      TakePictureFinish();
+      break;
+    case Gallery::kShouldAsk:
+      UI::Toast(kNotAllowed, true);
+      TakePictureFinish();
+      break;
+    default:
+      // No other answer calls back: without this the capture would stay taking for good.
+      UI::Toast(kSaveFailed, true);
+      TakePictureFinish();
+      break;
   }
 }
 
@@ -113,10 +125,10 @@ void TakePicture::TakePictureFinish() {
       0);
 }
 
-Texture2D TakePicture::Upright(const Texture2D& screen, bool landscape, bool flip) {
+Texture2D TakePicture::Upright(Texture2D screen, bool landscape, bool flip) {
   const int w = screen.width();
   const int h = screen.height();
-  if (!landscape && !flip) return screen;
+  if (!landscape && !flip) return screen;  // moved out, not copied
   if (!landscape) {
     Texture2D turned(w, h);
     for (int y = 0; y < h; ++y) {

@@ -42,8 +42,9 @@ class TakePicture : public platform::Component,
   platform::Routine TakeScreenshotAndSave();
   void TakePictureFinish();
 
-  // The frame turned upright for the way the phone is held.
-  static platform::Texture2D Upright(const platform::Texture2D& screen, bool landscape, bool flip);
+  // The frame turned upright for the way the phone is held. Taken by value:
+  // a frame moved in for the upright hold comes back without a copy.
+  static platform::Texture2D Upright(platform::Texture2D screen, bool landscape, bool flip);
   // "yyyyMMdd_HHmmss" of the local time, the position suffix, ".jpg".
   static std::string FileName();
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <utility>
 
 #include "frame/Toast.h"
 #include "frame/UI.h"
@@ -58,6 +59,15 @@ TEST(TakePictureTurn, UprightForEveryHold) {
       }
     }
   }
+}
+
+TEST(TakePictureTurn, TheUprightHoldHandsTheFrameOnWithoutACopy) {
+  Texture2D screen(1080, 2340);
+  const Color32* pixels = screen.pixels().data();
+  const Texture2D upright = TakePicture::Upright(std::move(screen), false, false);
+  EXPECT_EQ(upright.pixels().data(), pixels);
+  EXPECT_EQ(upright.width(), 1080);
+  EXPECT_EQ(upright.height(), 2340);
 }
 
 TEST(TakePictureName, TimeThenPositionOnceTheServiceHasStarted) {
@@ -156,6 +166,10 @@ TEST_F(CaptureTest, TheGalleryAnswers) {
       {2, false, 0, "尚未允許儲存裝置權限，無法儲存照片"},
       {1, false, 1, ""},
       {1, true, 0, "照片儲存失敗"},
+      // Answers outside the three: the capture ends as a failed save, and the next click works.
+      {3, false, 0, "照片儲存失敗"},
+      {-1, false, 0, "照片儲存失敗"},
+      {1, false, 1, ""},
   };
   for (const Case& c : cases) {
     device.gallery.permission = c.permission;
