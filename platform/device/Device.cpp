@@ -1,6 +1,8 @@
 #include "platform/device/Device.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/time.h"
 
@@ -12,10 +14,10 @@ Device::Device() {
 }
 
 void Device::At(double seconds, std::function<void(Device&)> event) {
+  // NaN would break the heap's order.
+  if (std::isnan(seconds)) seconds = std::numeric_limits<double>::infinity();
   timeline_.push_back({seconds, nextOrder_++, std::move(event)});
-  std::stable_sort(timeline_.begin(), timeline_.end(), [](const Timed& a, const Timed& b) {
-    return a.seconds < b.seconds;
-  });
+  std::push_heap(timeline_.begin(), timeline_.end(), Later);
 }
 
 void Device::Tap(double seconds, int fingerId, Vector2 position, double holdSeconds) {
@@ -51,8 +53,9 @@ void Device::RunDueEvents(double seconds) {
   location.now_ = seconds;
   // An event may schedule more; those due now run in this frame too.
   while (!timeline_.empty() && timeline_.front().seconds <= seconds + 1e-9) {
-    Timed next = std::move(timeline_.front());
-    timeline_.erase(timeline_.begin());
+    std::pop_heap(timeline_.begin(), timeline_.end(), Later);
+    Timed next = std::move(timeline_.back());
+    timeline_.pop_back();
     next.event(*this);
   }
 }
@@ -109,7 +112,8 @@ LocationState::PhaseNow LocationState::Phase() const {
   double since = startedAt_;
   for (std::size_t i = 0; i < run_.size(); ++i) {
     const LocationStep& step = run_[i];
-    const bool lasts = step.seconds <= 0 || i + 1 == run_.size();
+    // Only the last step lasts for good: a wait of 0 s is no wait.
+    const bool lasts = i + 1 == run_.size();
     // The same slack as scenario events, so a step ends in the frame that reaches it.
     if (lasts || now_ + 1e-9 < since + step.seconds) return {step.status, since};
     since += step.seconds;

@@ -46,7 +46,7 @@ struct GyroState {
 };
 
 // One step of what a location start goes through: `status` for `seconds`.
-// A step of 0 seconds, or the last step, lasts for good.
+// The last step lasts for good; a step of 0 seconds before it passes at once.
 struct LocationStep {
   LocationServiceStatus status;
   double seconds;
@@ -164,6 +164,7 @@ class Device {
 
   // A scenario event: runs at the start of the first frame whose game time
   // has reached `seconds`. Events due at the same time run in the order given.
+  // A time that is not a number never comes.
   void At(double seconds, std::function<void(Device&)> event);
 
   // Scripted input and focus, as timed events.
@@ -195,7 +196,11 @@ class Device {
     long order;
     std::function<void(Device&)> event;
   };
-  std::vector<Timed> timeline_;
+  // The heap's order: the top is the earliest, and the first given among equals.
+  static bool Later(const Timed& a, const Timed& b) {
+    return a.seconds != b.seconds ? a.seconds > b.seconds : a.order > b.order;
+  }
+  std::vector<Timed> timeline_;  // a heap by Later, so scheduling and running stay logarithmic
   long nextOrder_ = 0;
   bool backPending_ = false;
   std::vector<TouchEvent> touchEvents_;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -115,6 +116,64 @@ TEST_F(DeviceTest, BackKeyIsUpInTheFrameItIsDue) {
     if (Input::BackKeyUp()) frames.push_back(Time::frameCount());
   }
   EXPECT_THAT(frames, ElementsAre(30));
+}
+
+// ---- the timeline ---------------------------------------------------------
+
+TEST(DeviceTimeline, RunsEventsByTimeAndAmongEqualTimesInTheOrderGiven) {
+  struct Case {
+    const char* name;
+    std::vector<double> times;  // event i is due at times[i]
+    double until;
+    std::vector<int> expected;  // the events that ran, in order
+  } cases[] = {
+      {"by time", {2, 1, 0.5, 1.5}, 3, {2, 1, 3, 0}},
+      {"equal times in the order given", {1, 1, 0.5, 1, 1}, 1, {2, 0, 1, 3, 4}},
+      {"only those due", {0.2, 5, 0.1, 1 + 1e-12}, 1, {2, 0, 3}},
+      {"a time that is not a number never comes", {std::nan(""), 0.5, 1e300}, 1e300, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    device::Device device;
+    std::vector<int> ran;
+    for (std::size_t i = 0; i < c.times.size(); ++i) {
+      device.At(c.times[i], [&ran, i](device::Device&) { ran.push_back(static_cast<int>(i)); });
+    }
+    device.RunDueEvents(c.until);
+    EXPECT_EQ(ran, c.expected) << c.name;
+  }
+}
+
+// A heap that broke ties by anything but the order given would scramble a
+// long run of events of one frame.
+TEST(DeviceTimeline, ManyEventsOfOneFrameKeepTheirOrderAcrossRuns) {
+  device::Device device;
+  std::vector<int> ran;
+  constexpr int kEvents = 1000;
+  for (int i = 0; i < kEvents; ++i) {
+    device.At(i % 2 == 0 ? 1.0 : 2.0, [&ran, i](device::Device&) { ran.push_back(i); });
+  }
+  device.RunDueEvents(1.0);
+  device.RunDueEvents(2.0);
+  std::vector<int> expected;
+  for (int i = 0; i < kEvents; i += 2) expected.push_back(i);
+  for (int i = 1; i < kEvents; i += 2) expected.push_back(i);
+  EXPECT_EQ(ran, expected);
+}
+
+TEST(DeviceTimeline, EventsScheduledByAnEventRunInTheSameFrameWhenDue) {
+  device::Device device;
+  std::vector<std::string> ran;
+  device.At(1, [&ran](device::Device& d) {
+    ran.push_back("first");
+    d.At(3, [&ran](device::Device&) { ran.push_back("later"); });
+    d.At(1, [&ran](device::Device&) { ran.push_back("now"); });
+    d.At(0, [&ran](device::Device&) { ran.push_back("overdue"); });
+  });
+  device.At(1, [&ran](device::Device&) { ran.push_back("second"); });
+  device.RunDueEvents(1);
+  EXPECT_THAT(ran, ElementsAre("first", "overdue", "second", "now"));
+  device.RunDueEvents(3);
+  EXPECT_THAT(ran, ElementsAre("first", "overdue", "second", "now", "later"));
 }
 
 // ---- focus --------------------------------------------------------------
