@@ -1,16 +1,21 @@
 #include "app/Runner.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 
 #include "frame/UI.h"
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/core/math.h"
 #include "platform/services/settings.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
@@ -21,6 +26,7 @@
 #include "platform/render/image_io.h"
 #include "platform/services/location.h"
 #include "platform/render/render.h"
+#include "platform/ui/rect_transform.h"
 #include "startup/Loading.h"
 #include "view/control/TakePicture.h"
 #include "platform/ui/ui_text.h"
@@ -34,8 +40,25 @@
 namespace orolume::app {
 namespace {
 
-constexpr int kMaxScreenSide = 16384;
+// Screens of real phones and tablets, held either way; the largest would
+// otherwise cost gigabytes of frame buffers.
+constexpr int kMinScreenSide = 100;
+constexpr int kMaxScreenSide = 8192;
+constexpr long long kMaxScreenPixels = 40'000'000;
 constexpr int kMaxFrames = 10'000'000;
+// The latest time an option or an event may name: a day of game time.
+constexpr double kMaxSeconds = 86400;
+// The longest drag; each of its frames is a timed move.
+constexpr double kMaxDragSeconds = 600;
+constexpr int kFramesPerSecond = 60;
+constexpr double kMinAltitude = -1000;  // metres
+constexpr double kMaxAltitude = 10000;  // metres
+// Far more than a day of events; larger files are no scenario.
+constexpr std::uintmax_t kMaxScenarioBytes = 4u << 20;
+constexpr std::size_t kQuotedCharacters = 40;
+// The photo button's press has a finger of its own, so that it never lifts
+// a scripted drag's finger.
+constexpr int kPhotoFinger = 1;
 
 bool ParseInt(const std::string& text, int& value) {
   const char* end = text.data() + text.size();
@@ -49,30 +72,122 @@ bool ParseDouble(const std::string& text, double& value) {
   return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
-std::string Quoted(const std::string& s) { return "'" + s + "'"; }
+bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
+
+// Whether a touch point lies on the screen, edges included.
+bool OnScreen(double x, double y, int width, int height) { return Within(x, 0, width) && Within(y, 0, height); }
+
+std::string ScreenBounds(int width, int height) {
+  return "X from 0 to " + std::to_string(width) + " and Y from 0 to " + std::to_string(height);
+}
+
+// The length of the UTF-8 sequence at `text[i]` and its code point, or 0
+// when the bytes there are not one.
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& codePoint) {
+  const auto lead = static_cast<unsigned char>(text[i]);
+  std::size_t length = 0;
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0Fu;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[i + k]);
+    if ((next & 0xC0u) != 0x80u) return 0;
+    codePoint = codePoint << 6 | (next & 0x3Fu);
+  }
+  const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
+  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  if (overlong || surrogate || codePoint > 0x10FFFF) return 0;
+  return length;
+}
 
 }  // namespace
 
-std::optional<std::string> ReadScenario(const std::string& path, std::vector<ScenarioEvent>& events) {
-  std::ifstream in(path);
-  if (!in) return "--scenario: " + path + ": cannot be opened";
+std::string Printable(std::string_view text) {
+  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8(text, i, c);
+    if (length == 0) {
+      shown += kReplacement;
+      ++i;
+      continue;
+    }
+    const bool control = c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
+    if (!control) shown.append(text.substr(i, length));
+    i += length;
+  }
+  return shown;
+}
+
+std::string Quoted(std::string_view text) {
+  const std::string shown = Printable(text);
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < shown.size() && characters < kQuotedCharacters; ++characters) {
+    char32_t c = 0;
+    end += DecodeUtf8(shown, end, c);
+  }
+  return "'" + shown.substr(0, end) + (end < shown.size() ? "…'" : "'");
+}
+
+std::optional<std::string> ReadScenario(const std::string& path, std::vector<ScenarioEvent>& events, int screenWidth,
+                                        int screenHeight) {
+  namespace fs = std::filesystem;
+  const std::string file = "--scenario: " + Printable(path) + ": ";
+  // A folder or a device opens as a stream too, and reads as nothing or
+  // without end.
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (error) return file + "cannot be opened: " + error.message();
+  if (fs::is_directory(status)) return file + "is a folder, not a scenario file";
+  if (!fs::is_regular_file(status)) return file + "is not a regular file";
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error) return file + "cannot be read: " + error.message();
+  if (size > kMaxScenarioBytes) return file + "is larger than 4 MiB";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return file + "cannot be opened";
+  // Read to at most one byte past the cap, in case the file grew meanwhile.
+  std::string text(kMaxScenarioBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return file + "cannot be read";
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxScenarioBytes) return file + "is larger than 4 MiB";
+
   struct Shape {
     const char* kind;
     std::size_t numbers;
   };
   static const Shape kShapes[] = {{"ar", 1}, {"back", 0}, {"tap", 2}, {"drag", 5}, {"gps", 0}, {"fix", 3}, {"photo", 0}};
+  std::istringstream lines(text);
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  std::vector<ScenarioEvent> read;
+  while (std::getline(lines, line)) {
     ++number;
-    const std::string where = path + ":" + std::to_string(number) + ": ";
+    const std::string where = Printable(path) + ":" + std::to_string(number) + ": ";
     if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     std::stringstream words(line);
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
     if (w.empty()) continue;
     ScenarioEvent e;
-    if (!ParseDouble(w[0], e.seconds) || e.seconds < 0) return where + "a line starts with its time in seconds, got " + Quoted(w[0]);
+    if (!ParseDouble(w[0], e.seconds) || !Within(e.seconds, 0, kMaxSeconds)) {
+      return where + "a line starts with its time in seconds from 0 to 86400, got " + Quoted(w[0]);
+    }
     if (w.size() < 2) return where + "the event is missing";
     e.kind = w[1];
     const auto shape = std::find_if(std::begin(kShapes), std::end(kShapes), [&](const Shape& x) { return e.kind == x.kind; });
@@ -91,12 +206,29 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
       if (!ParseDouble(w[i], v)) return where + "not a number: " + Quoted(w[i]);
       e.args.push_back(v);
     }
-    if (e.kind == "ar" && (e.args[0] < 0 || e.args[0] > 7 || e.args[0] != std::floor(e.args[0]))) {
+    const std::vector<double>& a = e.args;
+    if (e.kind == "ar" && (a[0] < 0 || a[0] > 7 || a[0] != std::floor(a[0]))) {
       return where + "an AR state is a whole number from 0 to 7";
     }
-    if (e.kind == "drag" && e.args[4] <= 0) return where + "a drag lasts more than 0 s";
-    events.push_back(std::move(e));
+    // Events that could not take effect on the phone are refused, not dropped.
+    if (e.kind == "tap" && !OnScreen(a[0], a[1], screenWidth, screenHeight)) {
+      return where + "a tap lies on the screen, " + ScreenBounds(screenWidth, screenHeight);
+    }
+    if (e.kind == "drag") {
+      if (!OnScreen(a[0], a[1], screenWidth, screenHeight) || !OnScreen(a[2], a[3], screenWidth, screenHeight)) {
+        return where + "a drag lies on the screen, " + ScreenBounds(screenWidth, screenHeight);
+      }
+      if (a[4] <= 0 || a[4] > kMaxDragSeconds) return where + "a drag lasts more than 0 s and at most 600 s";
+    }
+    if (e.kind == "fix") {
+      if (!Within(a[0], -90, 90)) return where + "a fix's latitude is from -90 to 90 degrees";
+      if (!Within(a[1], -180, 180)) return where + "a fix's longitude is from -180 to 180 degrees";
+      if (!Within(a[2], kMinAltitude, kMaxAltitude)) return where + "a fix's altitude is from -1000 to 10000 m";
+    }
+    read.push_back(std::move(e));
   }
+  if (lines.bad()) return file + "cannot be read";
+  events.insert(events.end(), std::make_move_iterator(read.begin()), std::make_move_iterator(read.end()));
   return std::nullopt;
 }
 
@@ -105,36 +237,63 @@ std::string Usage() {
          "Runs Orolume on a simulated phone and prints what the app computed.\n"
          "\n"
          "device:\n"
-         "  --width PX          screen width in pixels (default 1080)\n"
-         "  --height PX         screen height in pixels (default 2340)\n"
+         "  --width PX          screen width in pixels, 100 to 8192 (default 1080)\n"
+         "  --height PX         screen height in pixels, 100 to 8192 (default 2340); at most 40 megapixels in all\n"
          "  --dpi DPI           screen density in dots per inch; 0 = not reported (default 440)\n"
          "  --safe-area X,Y,W,H safe area in pixels, origin bottom-left (default: the whole screen)\n"
          "  --data DIR          the app's data folder, where its settings are kept (default out/data)\n"
          "position:\n"
          "  --lat DEG           latitude, north positive (default 23.47009)\n"
          "  --lon DEG           longitude, east positive (default 120.95732)\n"
-         "  --alt M             altitude from the location service in metres (default 0)\n"
-         "  --gps-wait S        seconds the location service takes to find the fix (default 1)\n"
+         "  --alt M             altitude from the location service in metres, -1000 to 10000 (default 0)\n"
+         "  --gps-wait S        seconds the location service takes to find the fix, 0 to 600; 0 = at once\n"
+         "                      (default 1)\n"
          "camera and touch:\n"
          "  --heading DEG       where the phone's camera points, clockwise from north (default 0)\n"
          "  --pitch DEG         camera pitch, positive looks down (default 0)\n"
-         "  --drag X1,Y1,X2,Y2,T,S  a one-finger drag in pixels from the bottom-left, starting at T s and\n"
-         "                      lasting S s\n"
-         "  --back T            the back key released at T s (may be given more than once)\n"
-         "  --screenshot FILE   write the screen of the last frame as a PNG\n"
-         "  --photo T           press the photo button at T s (default 2.8); \"none\" for no photo\n"
+         "  --drag X1,Y1,X2,Y2,T,S  a one-finger drag in pixels from the bottom-left, on the screen, starting\n"
+         "                      at T s (0 to 86400) and lasting S s (above 0, at most 600)\n"
+         "  --back T            the back key released at T s, 0 to 86400 (may be given more than once)\n"
+         "  --screenshot FILE   write the screen of the last frame as a PNG; its folder must exist\n"
+         "  --photo T           tap the photo button at T s, 0 to 86400 (default 3); \"none\" for no photo\n"
          "  --pictures DIR      the phone's pictures folder; photos go to its album Orolume (default out/pictures)\n"
-         "  --scenario FILE     timed events, one a line: \"T ar STATE\", \"T back\", \"T tap X Y\",\n"
-         "                      \"T drag X1 Y1 X2 Y2 S\", \"T gps on|off\", \"T fix LAT LON ALT\"\n"
+         "  --scenario FILE     timed events, one a line (at most 4 MiB): \"T ar STATE\", \"T back\",\n"
+         "                      \"T tap X Y\", \"T drag X1 Y1 X2 Y2 S\", \"T gps on|off\", \"T fix LAT LON ALT\",\n"
+         "                      \"T photo\"; \"#\" starts a comment. Times and lengths as for the options\n"
+         "                      above; taps and drags lie on the screen\n"
          "world:\n"
          "  --world DIR         folder of the terrain tiles and the peak catalogue (default: the generated world)\n"
          "run:\n"
-         "  --frames N          frames to run at 60 per second (default 180)\n"
-         "  --seconds S         seconds of game time to run, in place of --frames\n"
-         "  --help              this text\n";
+         "  --frames N          frames to run at 60 per second (default 300)\n"
+         "  --seconds S         seconds of game time to run, 0 to 86400, in place of --frames\n"
+         "  --help              this text\n"
+         "\n"
+         "Bad options exit with code 2.\n";
 }
 
+namespace {
+
+// A file the run writes at its end, checked before the run starts.
+std::optional<std::string> CheckOutputFile(const std::string& option, const std::string& path) {
+  namespace fs = std::filesystem;
+  const std::string file = option + ": " + Printable(path) + ": ";
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  if (error) return file + error.message();
+  if (fs::is_directory(absolute, error)) return file + "is a folder; give a file name";
+  const fs::path folder = absolute.parent_path();
+  const std::string shownFolder = Printable(folder.string());
+  if (!fs::exists(folder, error)) return file + "its folder " + shownFolder + " does not exist";
+  if (!fs::is_directory(folder, error)) return file + shownFolder + " is not a folder";
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return file + "its folder " + shownFolder + " is not writable";
+  if (fs::exists(absolute, error) && access(absolute.c_str(), W_OK) != 0) return file + "is not writable";
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& o) {
+  std::vector<std::string> scenarios;  // read once the screen's size is known
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name == "--help" || name == "-h") {
@@ -151,8 +310,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     const std::string& v = args[++i];
     if (name == "--width" || name == "--height") {
       int px = 0;
-      if (!ParseInt(v, px) || px <= 0 || px > kMaxScreenSide) {
-        return name + " needs a whole number of pixels from 1 to " + std::to_string(kMaxScreenSide) + ", got " + Quoted(v);
+      if (!ParseInt(v, px) || px < kMinScreenSide || px > kMaxScreenSide) {
+        return name + " needs a whole number of pixels from " + std::to_string(kMinScreenSide) + " to " +
+               std::to_string(kMaxScreenSide) + ", got " + Quoted(v);
       }
       (name == "--width" ? o.width : o.height) = px;
     } else if (name == "--dpi") {
@@ -168,7 +328,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         if (count == 4 || !ParseDouble(item, part[count])) return "--safe-area needs X,Y,W,H in pixels, got " + Quoted(v);
         ++count;
       }
-      if (count != 4 || part[0] < 0 || part[1] < 0 || part[2] <= 0 || part[3] <= 0) {
+      if (count != 4 || part[0] < 0 || part[1] < 0 || part[2] <= 0 || part[3] <= 0 || part[0] > kMaxScreenSide ||
+          part[1] > kMaxScreenSide || part[2] > kMaxScreenSide || part[3] > kMaxScreenSide) {
         return "--safe-area needs X,Y,W,H in pixels, with W and H above 0, got " + Quoted(v);
       }
       o.safeArea = platform::Rect{static_cast<float>(part[0]), static_cast<float>(part[1]), static_cast<float>(part[2]),
@@ -179,24 +340,24 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       o.frames = n;
     } else if (name == "--seconds") {
       double s = 0;
-      if (!ParseDouble(v, s) || s < 0 || s > 86400) return "--seconds needs a number from 0 to 86400, got " + Quoted(v);
+      if (!ParseDouble(v, s) || !Within(s, 0, kMaxSeconds)) return "--seconds needs a number from 0 to 86400, got " + Quoted(v);
       o.seconds = s;
     } else if (name == "--data" || name == "--world") {
       if (v.empty()) return name + " needs a folder";
       (name == "--data" ? o.dataFolder : o.worldFolder) = v;
     } else if (name == "--lat" || name == "--lon") {
-      const double limit = name == "--lat" ? 90 : 180;
+      const int limit = name == "--lat" ? 90 : 180;
       double deg = 0;
-      if (!ParseDouble(v, deg) || deg < -limit || deg > limit) {
-        return name + " needs degrees from " + std::to_string(static_cast<int>(-limit)) + " to " +
-               std::to_string(static_cast<int>(limit)) + ", got " + Quoted(v);
+      if (!ParseDouble(v, deg) || !Within(deg, -limit, limit)) {
+        return name + " needs degrees from " + std::to_string(-limit) + " to " + std::to_string(limit) + ", got " +
+               Quoted(v);
       }
       (name == "--lat" ? o.latitude : o.longitude) = deg;
     } else if (name == "--photo") {
       double t = 0;
       if (v == "none") {
         o.photoAt.reset();
-      } else if (!ParseDouble(v, t) || t < 0 || t > 86400) {
+      } else if (!ParseDouble(v, t) || !Within(t, 0, kMaxSeconds)) {
         return "--photo needs seconds from 0 to 86400 or none, got " + Quoted(v);
       } else {
         o.photoAt = t;
@@ -206,20 +367,22 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       o.picturesFolder = v;
     } else if (name == "--screenshot") {
       if (v.empty()) return "--screenshot needs a file name";
+      // Refused now rather than after the whole run.
+      if (auto error = CheckOutputFile(name, v)) return *error;
       o.screenshot = v;
     } else if (name == "--scenario") {
-      if (auto error = ReadScenario(v, o.scenario)) return *error;
+      scenarios.push_back(v);
     } else if (name == "--back") {
       double t = 0;
-      if (!ParseDouble(v, t) || t < 0 || t > 86400) return "--back needs seconds from 0 to 86400, got " + Quoted(v);
+      if (!ParseDouble(v, t) || !Within(t, 0, kMaxSeconds)) return "--back needs seconds from 0 to 86400, got " + Quoted(v);
       o.backPresses.push_back(t);
     } else if (name == "--gps-wait") {
       double w = 0;
-      if (!ParseDouble(v, w) || w < 0 || w > 600) return "--gps-wait needs seconds from 0 to 600, got " + Quoted(v);
+      if (!ParseDouble(v, w) || !Within(w, 0, 600)) return "--gps-wait needs seconds from 0 to 600, got " + Quoted(v);
       o.gpsWait = w;
     } else if (name == "--heading" || name == "--pitch") {
       double deg = 0;
-      if (!ParseDouble(v, deg) || deg < -360 || deg > 360) return name + " needs degrees from -360 to 360, got " + Quoted(v);
+      if (!ParseDouble(v, deg) || !Within(deg, -360, 360)) return name + " needs degrees from -360 to 360, got " + Quoted(v);
       (name == "--heading" ? o.heading : o.pitch) = static_cast<float>(deg);
     } else if (name == "--drag") {
       double part[6];
@@ -230,20 +393,42 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         if (count == 6 || !ParseDouble(item, part[count])) return "--drag needs X1,Y1,X2,Y2,T,S, got " + Quoted(v);
         ++count;
       }
-      if (count != 6 || part[4] < 0 || part[5] <= 0) return "--drag needs X1,Y1,X2,Y2,T,S with S above 0, got " + Quoted(v);
+      if (count != 6) return "--drag needs X1,Y1,X2,Y2,T,S, got " + Quoted(v);
+      // Checked against the screen once its size is known; far-off points are
+      // refused before they are narrowed to float.
+      for (int k = 0; k < 4; ++k) {
+        if (!Within(part[k], 0, kMaxScreenSide)) return "--drag must lie on the screen, got " + Quoted(v);
+      }
+      // Bounded like --back: a drag of 1e12 s would be more moves than an int counts.
+      if (!Within(part[4], 0, kMaxSeconds) || part[5] <= 0 || part[5] > kMaxDragSeconds) {
+        return "--drag needs T from 0 to 86400 s and S above 0 and at most 600 s, got " + Quoted(v);
+      }
       o.drag = Drag{{static_cast<float>(part[0]), static_cast<float>(part[1])},
                     {static_cast<float>(part[2]), static_cast<float>(part[3])}, part[4], part[5]};
     } else if (name == "--alt") {
       double m = 0;
-      if (!ParseDouble(v, m) || m < -1000 || m > 10000) return "--alt needs metres from -1000 to 10000, got " + Quoted(v);
+      if (!ParseDouble(v, m) || !Within(m, kMinAltitude, kMaxAltitude)) {
+        return "--alt needs metres from -1000 to 10000, got " + Quoted(v);
+      }
       o.altitude = static_cast<float>(m);
     }
+  }
+  if (static_cast<long long>(o.width) * o.height > kMaxScreenPixels) {
+    return "--width and --height make " + std::to_string(o.width) + " x " + std::to_string(o.height) +
+           " px, more than the 40 megapixels of any phone or tablet";
   }
   if (o.safeArea) {
     const platform::Rect& s = *o.safeArea;
     if (s.x + s.width > static_cast<float>(o.width) || s.y + s.height > static_cast<float>(o.height)) {
       return "--safe-area must lie inside the screen";
     }
+  }
+  if (o.drag && (!OnScreen(o.drag->from.x, o.drag->from.y, o.width, o.height) ||
+                 !OnScreen(o.drag->to.x, o.drag->to.y, o.width, o.height))) {
+    return "--drag must lie on the screen, " + ScreenBounds(o.width, o.height);
+  }
+  for (const std::string& path : scenarios) {
+    if (auto error = ReadScenario(path, o.scenario, o.width, o.height)) return *error;
   }
   return std::nullopt;
 }
@@ -257,7 +442,7 @@ class TileWatch {
   void Check(std::ostream& out) {
     using namespace platform;
     for (int i = scenesSeen_; i < SceneManager::sceneCount(); ++i) {
-      out << "  frame " << Time::frameCount() << ": tile " << SceneManager::GetSceneAt(i)->name() << " loaded\n";
+      out << "  frame " << Time::frameCount() << ": tile " << Printable(SceneManager::GetSceneAt(i)->name()) << " loaded\n";
     }
     scenesSeen_ = SceneManager::sceneCount();
     int placeholders = 0;
@@ -283,12 +468,12 @@ void PrintVisiblePeaks(const Peak& peak, std::ostream& out) {
     const Peak::PeakData& p = peak.data[static_cast<std::size_t>(id)];
     const float dx = p.location.x - eye.x;
     const float dz = p.location.z - eye.z;
-    out << "    " << id << " " << p.name << ", " << FloatText(platform::Mathf::RoundToEven(p.ele)) << " m, "
+    out << "    " << id << " " << Printable(p.name) << ", " << FloatText(platform::Mathf::RoundToEven(p.ele)) << " m, "
         << platform::TextF3(std::sqrt(dx * dx + dz * dz) / 1000) << " km\n";
   }
   if (PresentPeak::id >= 0) {
     const Peak::PeakData& p = peak.data[static_cast<std::size_t>(PresentPeak::id)];
-    out << "  standing on " << PresentPeak::id << " " << p.name << ", " << FloatText(platform::Mathf::RoundToEven(p.ele))
+    out << "  standing on " << PresentPeak::id << " " << Printable(p.name) << ", " << FloatText(platform::Mathf::RoundToEven(p.ele))
         << " m\n";
   } else {
     out << "  standing on no catalogued peak\n";
@@ -307,11 +492,28 @@ void PrintLabels(const Peak& peak, std::ostream& out) {
     ++onScreen;
     const platform::Vector2 at{it->second.site.x, it->second.site.y + UI::height};
     const char* row = !label.visible ? "dot only" : label.isBottom ? "bottom row" : "top row";
-    out << "    " << id << " " << peak.data[static_cast<std::size_t>(id)].name << ": " << row << " at ("
+    out << "    " << id << " " << Printable(peak.data[static_cast<std::size_t>(id)].name) << ": " << row << " at ("
         << FloatText(platform::Mathf::RoundToEven(at.x)) << ", " << FloatText(platform::Mathf::RoundToEven(at.y))
         << ")" << (label.visible ? (label.lastDisplay ? ", name shown" : ", name hidden") : "") << "\n";
   }
   out << "  " << onScreen << " labels on screen\n";
+}
+
+// The steps of a drag: one a frame, at least two.
+int DragSteps(double seconds) { return std::max(2, platform::Mathf::FloatToInt(seconds * kFramesPerSecond)); }
+
+// Presses the photo button as a finger would: a tap at the centre of the
+// button as it lies on the screen at the moment of the press.
+void PressPhotoButton(platform::device::Device& device, double seconds, std::ostream& out) {
+  device.At(seconds, [seconds, &out](platform::device::Device& d) {
+    const TakePicture* button = platform::FindObjectOfType<TakePicture>();
+    const auto* rect = button ? dynamic_cast<const platform::RectTransform*>(button->transform()) : nullptr;
+    if (!rect) {
+      out << "  frame " << platform::Time::frameCount() << ": no photo button to press\n";
+      return;
+    }
+    d.Tap(seconds, kPhotoFinger, rect->ScreenRect().center());
+  });
 }
 
 // A message as a reader sees it: without its size tags, and without the
@@ -353,17 +555,21 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   using platform::DoubleText;
   using platform::FloatText;
   out << "Orolume on a simulated phone: " << o.width << " x " << o.height << " px, " << FloatText(o.dpi) << " dpi\n";
-  out << "world: " << scenes::WorldFolder() << "\n";
+  out << "world: " << Printable(scenes::WorldFolder()) << "\n";
 
   scenes::RegisterAll();
   platform::Engine engine(device);
   engine.Boot("Map");
   if (!platform::PlayerPrefs::IsPersistent()) {
-    err << "orolume: " << platform::PlayerPrefs::LastError() << "; settings are kept for this run only\n";
+    err << "orolume: " << Printable(platform::PlayerPrefs::LastError()) << "; settings are kept for this run only\n";
   }
   Map* map = platform::FindObjectOfType<Map>();
   const Peak* peak = platform::FindObjectOfType<Peak>();
-  out << "catalogue: " << (peak ? peak->data.size() : 0) << " peaks\n";
+  // A refused catalogue leaves the scene's empty slots: only named peaks count.
+  const auto loaded = peak ? std::count_if(peak->data.begin(), peak->data.end(),
+                                           [](const Peak::PeakData& p) { return !p.name.empty(); })
+                           : 0;
+  out << "catalogue: " << loaded << " peaks\n";
 
   // The phone's location service finds the fix after a short wait.
   device.location.SetFix(static_cast<float>(o.latitude), static_cast<float>(o.longitude), o.altitude, 5, 8);
@@ -375,15 +581,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   device.ar.state = platform::kArCheckingAvailability;
   device.At(0.3, [](platform::device::Device& d) { d.ar.state = platform::kArReady; });
   for (double t : o.backPresses) device.BackKey(t);
-  if (o.photoAt) {
-    device.At(*o.photoAt, [](platform::device::Device&) {
-      if (auto* photo = platform::FindObjectOfType<TakePicture>()) photo->Capture();
-    });
-  }
+  if (o.photoAt) PressPhotoButton(device, *o.photoAt, out);
   for (const ScenarioEvent& e : o.scenario) {
     const std::vector<double>& a = e.args;
     if (e.kind == "ar") {
-      const int state = static_cast<int>(a[0]);
+      const int state = platform::Mathf::FloatToInt(a[0]);
       device.At(e.seconds, [state](platform::device::Device& d) { d.ar.state = state; });
     } else if (e.kind == "back") {
       device.BackKey(e.seconds);
@@ -391,14 +593,12 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       device.Tap(e.seconds, 0, {static_cast<float>(a[0]), static_cast<float>(a[1])});
     } else if (e.kind == "drag") {
       device.Drag(e.seconds, 0, {static_cast<float>(a[0]), static_cast<float>(a[1])},
-                  {static_cast<float>(a[2]), static_cast<float>(a[3])}, a[4], std::max(2, static_cast<int>(a[4] * 60)));
+                  {static_cast<float>(a[2]), static_cast<float>(a[3])}, a[4], DragSteps(a[4]));
     } else if (e.kind == "gps") {
       const bool on = e.on;
       device.At(e.seconds, [on](platform::device::Device& d) { d.location.enabledByUser = on; });
     } else if (e.kind == "photo") {
-      device.At(e.seconds, [](platform::device::Device&) {
-        if (auto* photo = platform::FindObjectOfType<TakePicture>()) photo->Capture();
-      });
+      PressPhotoButton(device, e.seconds, out);
     } else if (e.kind == "fix") {
       const float lat = static_cast<float>(a[0]), lon = static_cast<float>(a[1]), alt = static_cast<float>(a[2]);
       device.At(e.seconds, [lat, lon, alt](platform::device::Device& d) { d.location.SetFix(lat, lon, alt, 5, 8); });
@@ -406,7 +606,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   }
   if (o.drag) {
     const Drag& d = *o.drag;
-    device.Drag(d.atSeconds, 0, d.from, d.to, d.seconds, std::max(2, static_cast<int>(d.seconds * 60)));
+    device.Drag(d.atSeconds, 0, d.from, d.to, d.seconds, DragSteps(d.seconds));
   }
 
   out << "position " << DoubleText(o.latitude) << " N, " << DoubleText(o.longitude) << " E, altitude "
@@ -429,7 +629,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     engine.Frame();
     if (loading && loading->info && loading->info->text != message) {
       message = loading->info->text;
-      out << "  frame " << platform::Time::frameCount() << ": start-up screen \"" << PlainText(message) << "\"\n";
+      out << "  frame " << platform::Time::frameCount() << ": start-up screen \"" << Printable(PlainText(message)) << "\"\n";
     }
     if (Loading::loadMapStep != mapStep) {
       mapStep = Loading::loadMapStep;
@@ -442,15 +642,15 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     watch.Check(out);
     for (; photosSeen < device.gallery.saved.size(); ++photosSeen) {
-      out << "  frame " << platform::Time::frameCount() << ": photo saved: " << device.gallery.saved[photosSeen] << "\n";
+      out << "  frame " << platform::Time::frameCount() << ": photo saved: " << Printable(device.gallery.saved[photosSeen]) << "\n";
     }
     for (; bridgeCallsSeen < device.bridgeCalls.size(); ++bridgeCallsSeen) {
-      out << "  frame " << platform::Time::frameCount() << ": " << device.bridgeCalls[bridgeCallsSeen]
+      out << "  frame " << platform::Time::frameCount() << ": " << Printable(device.bridgeCalls[bridgeCallsSeen])
           << ": the app moves to the background\n";
     }
     const bool prompt = UI::centerToast && UI::centerToast->gameObject()->activeSelf() && UI::centerToast->text;
     if (prompt && !promptShown) {
-      out << "  frame " << platform::Time::frameCount() << ": centre toast \"" << UI::centerToast->text->text << "\"\n";
+      out << "  frame " << platform::Time::frameCount() << ": centre toast \"" << Printable(UI::centerToast->text->text) << "\"\n";
     }
     promptShown = prompt;
     // Once the neighbourhood is in and a whole pass has run over it.
@@ -491,13 +691,13 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     // an earlier frame's (a photo's); the screen of this state is drawn now.
     platform::Renderer::Render();
     if (platform::WritePng(platform::Renderer::ReadScreen(), o.screenshot, &error)) {
-      out << "screenshot: " << std::filesystem::absolute(o.screenshot).string() << "\n";
+      out << "screenshot: " << Printable(std::filesystem::absolute(o.screenshot).string()) << "\n";
     } else {
-      err << "orolume: " << error << "\n";
+      err << "orolume: " << Printable(error) << "\n";
       code = 1;
     }
   }
-  for (const std::string& line : device.Lines(platform::LogLevel::Error)) err << "orolume: error: " << line << "\n";
+  for (const std::string& line : device.Lines(platform::LogLevel::Error)) err << "orolume: error: " << Printable(line) << "\n";
   return code;
 }
 

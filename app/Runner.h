@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/rect.h"
@@ -26,15 +27,17 @@ struct ScenarioEvent {
 };
 
 // Reads a scenario file: one event a line, "#" starts a comment. Returns an
-// error text naming the file and line for a bad one.
-std::optional<std::string> ReadScenario(const std::string& path, std::vector<ScenarioEvent>& events);
+// error text naming the file and line for a bad one; taps and drags must lie
+// on a screen of the given size.
+std::optional<std::string> ReadScenario(const std::string& path, std::vector<ScenarioEvent>& events, int screenWidth,
+                                        int screenHeight);
 
 struct Options {
   int width = 1080;
   int height = 2340;
   float dpi = 440.0f;
   std::optional<platform::Rect> safeArea;  // the whole screen when not given
-  int frames = 180;
+  int frames = 300;  // long enough for the default photo's shutter to fade
   std::optional<double> seconds;           // overrides frames when given
   std::string dataFolder = "out/data";
   std::string worldFolder;                 // the generated default world when empty
@@ -50,13 +53,21 @@ struct Options {
   std::vector<ScenarioEvent> scenario;
   std::string screenshot;  // a PNG of the last frame's screen, when given
   std::string picturesFolder = "out/pictures";  // the phone's shared pictures folder
-  std::optional<double> photoAt = 2.8;          // the photo button pressed at this time
+  // The photo button tapped at this time: after the start-up screen has faded
+  // out, since until then it takes the touches.
+  std::optional<double> photoAt = 3.0;
   bool help = false;
 };
 
 // Parses the command line. Returns an error text for bad options.
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& options);
 std::string Usage();
+
+// Text from files and the app made safe for a terminal: control characters
+// (C0, DEL, C1) dropped, bytes that are not UTF-8 shown as U+FFFD.
+std::string Printable(std::string_view text);
+// Text quoted in a message: printable, and cut to its first 40 characters.
+std::string Quoted(std::string_view text);
 
 // Runs the app as the options describe; returns the exit code.
 int Run(const Options& options, std::ostream& out, std::ostream& err);

@@ -31,7 +31,12 @@ Result RunRunner(const std::string& args) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("orolume-" + name + "-" + std::to_string(getpid()))).string();
+}
+
 TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
+  const std::string tmp = std::filesystem::temp_directory_path().string();
   struct Case {
     std::vector<std::string> args;
     std::string says;
@@ -49,12 +54,37 @@ TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
       {{"--frames", "-3"}, "--frames needs a whole number"},
       {{"--seconds", "soon"}, "--seconds needs a number"},
       {{"--data", ""}, "--data needs a folder"},
+      // Times and lengths bounded as --back is, before they become step counts.
+      {{"--drag", "700,1200,300,1200,2,1e12"}, "--drag needs T from 0 to 86400 s and S above 0 and at most 600 s"},
+      {{"--drag", "700,1200,300,1200,1e300,0.25"}, "--drag needs T from 0 to 86400 s"},
+      {{"--drag", "700,1200,300,1200,2,0"}, "--drag needs T from 0 to 86400 s"},
+      {{"--back", "1e12"}, "--back needs seconds from 0 to 86400"},
+      {{"--photo", "-1"}, "--photo needs seconds from 0 to 86400"},
+      // Touches off the screen could not take effect.
+      {{"--drag", "700,1200,300,2341,2,0.25"}, "--drag must lie on the screen, X from 0 to 1080 and Y from 0 to 2340"},
+      {{"--drag", "1e39,1200,300,1200,2,0.25"}, "--drag must lie on the screen"},
+      {{"--width", "720", "--drag", "700,1200,800,1200,2,0.25"}, "X from 0 to 720"},
+      {{"--alt", "1e39"}, "--alt needs metres from -1000 to 10000"},
+      {{"--safe-area", "0,0,1e300,100"}, "--safe-area needs X,Y,W,H"},
+      // No phone has these screens; the largest would need gigabytes.
+      {{"--width", "99"}, "--width needs a whole number of pixels from 100 to 8192"},
+      {{"--height", "8193"}, "--height needs a whole number of pixels from 100 to 8192"},
+      {{"--width", "16384", "--height", "16384"}, "--width needs a whole number of pixels from 100 to 8192"},
+      {{"--width", "8192", "--height", "8192"}, "8192 x 8192 px, more than the 40 megapixels"},
+      // A screenshot that could not be written is refused before the run.
+      {{"--screenshot", "/nonexistent-folder/shot.png"}, "its folder /nonexistent-folder does not exist"},
+      {{"--screenshot", tmp}, "is a folder"},
+      {{"--screenshot", "/etc/passwd/shot.png"}, "/etc/passwd is not a folder"},
+      // An echoed value is cut short and shows no control characters.
+      {{"--width", std::string(100000, '9')}, "got '" + std::string(40, '9') + "…'"},
+      {{"--frobnicate\x1b[2J"}, "unknown option '--frobnicate[2J'"},
   };
   for (const Case& c : cases) {
     Options o;
     const auto error = ParseOptions(c.args, o);
     ASSERT_TRUE(error.has_value()) << c.args[0];
     EXPECT_NE(error->find(c.says), std::string::npos) << *error;
+    EXPECT_LT(error->size(), 200u) << *error;
   }
 }
 
@@ -70,6 +100,65 @@ TEST(RunnerOptions, GoodOptionsDescribeTheDevice) {
   EXPECT_EQ(o.safeArea->y, 48.0f);
   EXPECT_EQ(o.seconds, 2.5);
   EXPECT_EQ(o.dataFolder, "/tmp/x");
+}
+
+TEST(RunnerOptions, ScreensOfPhonesAndTabletsInEitherHoldAreTaken) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--width", "2340", "--height", "1080"},  // a phone held sideways
+      {"--width", "2048", "--height", "2732"},  // a large tablet
+      {"--width", "2732", "--height", "2048"},
+      {"--width", "100", "--height", "100"},
+      {"--width", "8192", "--height", "4880"},  // the widest, just under the pixel cap
+      {"--height", "720", "--drag", "0,0,1080,720,86400,600"},  // a drag from corner to corner, at the bounds
+  };
+  for (const auto& args : cases) {
+    Options o;
+    const auto error = ParseOptions(args, o);
+    EXPECT_FALSE(error) << args[1] << ": " << *error;
+  }
+}
+
+TEST(RunnerOptions, TheScreenshotMayReplaceAWritableFile) {
+  const std::string path = TempPath("shot") + ".png";
+  std::ofstream(path) << "old";
+  Options o;
+  EXPECT_FALSE(ParseOptions({"--screenshot", path}, o));
+  EXPECT_EQ(o.screenshot, path);
+  std::filesystem::remove(path);
+}
+
+// What the runner prints from files and the app reaches a terminal without
+// its escape sequences, and names in Chinese stay as they are.
+TEST(RunnerText, PrintableDropsControlCharactersAndKeepsUtf8) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"望松嶺", "望松嶺"},
+      {"Mt. Jade 🏔", "Mt. Jade 🏔"},
+      {"\x1b[2J\x1b]0;title\x07望", "[2J]0;title望"},
+      {"a\tb\nc\rd", "abcd"},
+      {std::string("a\0b", 3), "ab"},
+      {"a\x7f" "b", "ab"},
+      {"a\xc2\x9b" "31mb\xc2\x85", "a31mb"},   // C1 controls, as UTF-8
+      {"a\xc2\xa0" "b", "a\xc2\xa0" "b"},      // U+00A0 is no control
+      {"a\x9b" "b", "a\uFFFD" "b"},              // a raw C1 byte is no UTF-8
+      {"\xc0\xaf", "\uFFFD\uFFFD"},             // overlong
+      {"\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      {"\xe6\x9c", "\uFFFD\uFFFD"},             // cut short
+  };
+  for (const Case& c : cases) EXPECT_EQ(Printable(c.in), c.out) << c.in;
+}
+
+TEST(RunnerText, QuotedCutsAtFortyCharacters) {
+  std::string chinese;
+  for (int i = 0; i < 50; ++i) chinese += "嶺";
+  std::string forty;
+  for (int i = 0; i < 40; ++i) forty += "嶺";
+  EXPECT_EQ(Quoted("short"), "'short'");
+  EXPECT_EQ(Quoted(std::string(40, 'x')), "'" + std::string(40, 'x') + "'");
+  EXPECT_EQ(Quoted(std::string(41, 'x')), "'" + std::string(40, 'x') + "…'");
+  EXPECT_EQ(Quoted(chinese), "'" + forty + "…'");
+  EXPECT_EQ(Quoted(std::string(1 << 20, 'x')).size(), 40u + 2 + std::string("…").size());
 }
 
 TEST(RunnerProcess, HelpListsTheOptions) {
@@ -101,13 +190,14 @@ std::vector<unsigned char> ReadPng(const std::string& path, int& width, int& hei
 
 // The screenshot is the screen at the end of the run, not the last frame
 // that happened to be drawn: a photo earlier on draws its own frame, without
-// the bars.
-TEST(RunnerProcess, TheScreenshotShowsTheLastFrameAfterAPhoto) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orolume-shot-" + std::to_string(getpid()));
-  const std::string common = "--width 108 --height 234 --dpi 44 --seconds 3 --data " + (dir / "data").string() +
+// the bars. The default run ends once the photo's white shutter has faded.
+TEST(RunnerProcess, TheDefaultScreenshotShowsTheLastFrameAfterThePhotosShutterFaded) {
+  const std::filesystem::path dir = TempPath("shot");
+  std::filesystem::create_directories(dir);
+  const std::string common = "--width 108 --height 234 --dpi 44 --data " + (dir / "data").string() +
                              " --pictures " + (dir / "pictures").string();
   const Result plain = RunRunner(common + " --photo none --screenshot " + (dir / "plain.png").string());
-  const Result photo = RunRunner(common + " --photo 1.5 --screenshot " + (dir / "photo.png").string());
+  const Result photo = RunRunner(common + " --screenshot " + (dir / "photo.png").string());
   ASSERT_EQ(plain.exitCode, 0) << plain.output;
   ASSERT_EQ(photo.exitCode, 0) << photo.output;
   ASSERT_NE(photo.output.find("photo saved"), std::string::npos) << photo.output;
@@ -121,6 +211,122 @@ TEST(RunnerProcess, TheScreenshotShowsTheLastFrameAfterAPhoto) {
   std::size_t differing = 0;
   for (std::size_t i = 0; i < a.size(); ++i) differing += std::abs(a[i] - b[i]) > 8;
   EXPECT_EQ(differing, 0u) << "once the shutter has faded, a run with a photo ends on the same screen";
+}
+
+TEST(RunnerProcess, BadInputExitsWithCode2BeforeTheRun) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  const std::string big = TempPath("big");
+  {
+    std::ofstream out(big);
+    out << std::string(5 << 20, '#') << "\n";
+  }
+  struct Case {
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {"--screenshot /nonexistent-folder/shot.png", "orolume: --screenshot: /nonexistent-folder/shot.png: its folder"},
+      {"--screenshot " + folder, "is a folder"},
+      {"--width 16384 --height 16384", "orolume: --width needs a whole number of pixels from 100 to 8192"},
+      {"--width 50", "--width needs a whole number of pixels"},
+      {"--scenario " + folder, "is a folder, not a scenario file"},
+      {"--scenario /dev/zero", "/dev/zero: is not a regular file"},
+      {"--scenario " + big, "is larger than 4 MiB"},
+      {"--drag 700,1200,300,1200,2.2,1e12", "--drag needs T from 0 to 86400 s"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunRunner(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("after"), std::string::npos) << "no frame ran: " << r.output;
+  }
+  std::filesystem::remove(big);
+}
+
+// A small phone and few frames keep these runs short.
+constexpr const char* kSmallPhone = "--width 108 --height 234 --dpi 44";
+
+TEST(RunnerProcess, AGpsWaitOf0FindsTheFixAtOnce) {
+  const std::string data = TempPath("gps-wait");
+  const Result r = RunRunner(std::string(kSmallPhone) + " --gps-wait 0 --photo none --seconds 1.5 --data " + data);
+  std::filesystem::remove_all(data);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("first map load step 2"), std::string::npos) << r.output;
+}
+
+// The photo button is pressed by a tap at its centre through the screen: it
+// takes a photo once nothing lies over the button, and none while the
+// start-up screen still covers it.
+TEST(RunnerProcess, ThePhotoButtonIsTappedThroughTheScreen) {
+  const std::string dir = TempPath("photo-tap");
+  std::filesystem::create_directories(dir);
+  const std::string scenario = dir + "/photo.txt";
+  std::ofstream(scenario) << "3.2 photo\n";
+  struct Case {
+    std::string args;
+    bool saved;
+  } cases[] = {
+      {"--photo 3", true},
+      {"--photo none --scenario " + scenario, true},
+      {"--photo 1.5", false},  // the start-up screen takes the tap
+  };
+  for (const Case& c : cases) {
+    const Result r = RunRunner(std::string(kSmallPhone) + " --seconds 3.5 --data " + dir + "/data --pictures " + dir +
+                               "/pictures " + c.args);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("photo saved") != std::string::npos, c.saved) << c.args << "\n" << r.output;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The README's swipe, late enough that the start-up screen has gone.
+TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
+  const std::string data = TempPath("drag");
+  const Result r = RunRunner("--photo none --drag 700,1200,300,1200,3.5,0.25 --data " + data);
+  std::filesystem::remove_all(data);
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::size_t before = r.output.find("before the drag:");
+  const std::size_t after = r.output.find("after 300 frames");
+  ASSERT_NE(before, std::string::npos) << r.output;
+  ASSERT_NE(after, std::string::npos) << r.output;
+  // The label lines of a list, without its closing count.
+  const auto labels = [&r](std::size_t heading) {
+    const std::size_t first = r.output.find('\n', heading) + 1;
+    const std::size_t count = r.output.find("labels on screen", first);
+    return r.output.substr(first, r.output.rfind('\n', count) - first);
+  };
+  EXPECT_NE(labels(before), labels(after));
+  EXPECT_NE(labels(before), "");
+  EXPECT_EQ(r.output.find("view yaw 0°"), std::string::npos) << r.output;
+}
+
+// Names from the catalogue reach the terminal without their escape
+// sequences; a world folder of the generated tiles and a doctored catalogue.
+TEST(RunnerProcess, CatalogueTextReachesTheTerminalWithoutControlCharacters) {
+  namespace fs = std::filesystem;
+  const fs::path world = TempPath("escapes");
+  fs::create_directories(world);
+  const fs::path generated = fs::path(OROLUME_BINARY_DIR) / "world";
+  for (const auto& entry : fs::directory_iterator(generated)) {
+    if (entry.path().extension() == ".bin") fs::create_symlink(entry.path(), world / entry.path().filename());
+  }
+  {
+    std::ifstream in(generated / "peaks.csv");
+    std::ofstream out(world / "peaks.csv");
+    std::string line;
+    std::getline(in, line);
+    out << line << "\n";
+    while (std::getline(in, line)) out << "\x1b[31m\xc2\x9b" << line << "\n";
+  }
+  const Result r = RunRunner(std::string(kSmallPhone) + " --photo none --seconds 3 --data " + (world / "data").string() +
+                             " --world " + world.string());
+  fs::remove_all(world);
+  EXPECT_NE(r.output.find("[31m"), std::string::npos) << "the names, or the error quoting one, are shown: " << r.output;
+  for (std::size_t i = 0; i < r.output.size(); ++i) {
+    const auto c = static_cast<unsigned char>(r.output[i]);
+    const bool c1 = c == 0xC2 && i + 1 < r.output.size() && static_cast<unsigned char>(r.output[i + 1]) < 0xA0;
+    ASSERT_FALSE((c < 0x20 && c != '\n') || c == 0x7F || c1) << "a control character at " << i << ": "
+                                                              << r.output.substr(i > 40 ? i - 40 : 0, 80);
+  }
 }
 
 TEST(RunnerProcess, PrintsTheHubMetrics) {
@@ -143,8 +349,8 @@ namespace {
 TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
   const std::string path = std::filesystem::temp_directory_path() / ("orolume-scenario-" + std::to_string(getpid()));
   struct Case {
-    const char* text;
-    const char* says;  // empty: accepted
+    std::string text;
+    std::string says;  // empty: accepted
   } cases[] = {
       {"# comment only\n\n0.3 ar 5\n2 back\n3 tap 10 20  # a tap\n4 drag 1 2 3 4 0.2\n5 gps off\n6 fix 23.5 121 10\n", ""},
       {"soon back\n", ":1: a line starts with its time"},
@@ -155,6 +361,22 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       {"1 gps maybe\n", ":1: gps takes on or off"},
       {"1 drag 1 2 3 4 0\n", ":1: a drag lasts more than 0 s"},
       {"1 fix 23 x 0\n", ":1: not a number: 'x'"},
+      // Events that could not take effect.
+      {"1e300 back\n", ":1: a line starts with its time in seconds from 0 to 86400, got '1e300'"},
+      {"86401 photo\n", ":1: a line starts with its time"},
+      {"1 tap 1081 20\n", ":1: a tap lies on the screen, X from 0 to 1080 and Y from 0 to 2340"},
+      {"1 tap 10 -1\n", ":1: a tap lies on the screen"},
+      {"1 drag 1 2 3 2341 0.2\n", ":1: a drag lies on the screen"},
+      {"1 drag -5 2 3 4 0.2\n", ":1: a drag lies on the screen"},
+      {"1 drag 1 2 3 4 1e12\n", ":1: a drag lasts more than 0 s and at most 600 s"},
+      {"1 fix 1e39 121 0\n", ":1: a fix's latitude is from -90 to 90 degrees"},
+      {"1 fix 90.5 121 0\n", ":1: a fix's latitude"},
+      {"1 fix 23 -181 0\n", ":1: a fix's longitude is from -180 to 180 degrees"},
+      {"1 fix 23 121 1e39\n", ":1: a fix's altitude is from -1000 to 10000 m"},
+      {"1 fix 23 121 inf\n", ":1: not a number: 'inf'"},
+      // What a message quotes is short and shows no control characters.
+      {"0 back\n1 tap " + std::string(1 << 20, '7') + "x 5\n", ":2: not a number: '" + std::string(40, '7') + "…'"},
+      {"1 jump\x1b[2J\n", ":1: unknown event 'jump[2J'"},
   };
   for (const Case& c : cases) {
     {
@@ -162,8 +384,8 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       out << c.text;
     }
     std::vector<ScenarioEvent> events;
-    const auto error = ReadScenario(path, events);
-    if (*c.says == 0) {
+    const auto error = ReadScenario(path, events, 1080, 2340);
+    if (c.says.empty()) {
       EXPECT_FALSE(error) << *error;
       ASSERT_EQ(events.size(), 6u);
       EXPECT_EQ(events[0].kind, "ar");
@@ -171,13 +393,55 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       EXPECT_FALSE(events[4].on);
       EXPECT_EQ(events[5].args, (std::vector<double>{23.5, 121, 10}));
     } else {
-      ASSERT_TRUE(error) << c.text;
+      ASSERT_TRUE(error) << c.text.substr(0, 80);
       EXPECT_NE(error->find(c.says), std::string::npos) << *error;
+      EXPECT_LT(error->size(), 200u) << *error;
+      EXPECT_TRUE(events.empty()) << "a bad file adds no events";
     }
   }
   std::filesystem::remove(path);
-  std::vector<ScenarioEvent> none;
-  EXPECT_NE(ReadScenario("/nonexistent/scenario.txt", none)->find("cannot be opened"), std::string::npos);
+}
+
+// A folder or a device opens as a stream as well, and reads as nothing or
+// without end.
+TEST(RunnerScenario, OnlyARegularFileOfAFewMiBIsRead) {
+  const std::string big = TempPath("big-scenario");
+  {
+    std::ofstream out(big);
+    for (int i = 0; i < 300'000; ++i) out << "1 back # padding\n";  // 5.1 MB
+  }
+  struct Case {
+    std::string path;
+    std::string says;
+  } cases[] = {
+      {"/nonexistent/scenario.txt", "--scenario: /nonexistent/scenario.txt: cannot be opened"},
+      {std::filesystem::temp_directory_path().string(), "is a folder, not a scenario file"},
+      {"/dev/zero", "--scenario: /dev/zero: is not a regular file"},
+      {"/dev/null", "is not a regular file"},
+      {big, "is larger than 4 MiB"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScenarioEvent> events;
+    const auto error = ReadScenario(c.path, events, 1080, 2340);
+    ASSERT_TRUE(error) << c.path;
+    EXPECT_NE(error->find(c.says), std::string::npos) << *error;
+  }
+  std::filesystem::remove(big);
+}
+
+// Taps are checked against the screen the options end up with, whatever
+// their order.
+TEST(RunnerScenario, TapsAreCheckedAgainstTheScreenOfTheOptions) {
+  const std::string path = TempPath("tap-scenario");
+  std::ofstream(path) << "1 tap 1500 100\n";
+  Options wide;
+  EXPECT_FALSE(ParseOptions({"--scenario", path, "--width", "2340", "--height", "1080"}, wide));
+  ASSERT_EQ(wide.scenario.size(), 1u);
+  Options narrow;
+  const auto error = ParseOptions({"--scenario", path}, narrow);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find(path + ":1: a tap lies on the screen"), std::string::npos) << *error;
+  std::filesystem::remove(path);
 }
 
 }  // namespace
