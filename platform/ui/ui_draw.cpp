@@ -20,6 +20,7 @@
 #include "platform/core/scene.h"
 #include "platform/services/screen.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_text.h"
 
 namespace orolume::platform::ui {
@@ -385,10 +386,10 @@ struct GlyphBitmap {
 };
 
 // FreeType faces of our own for drawing: Font keeps its face for metrics
-// only, so the same file is opened again here and picked by family name.
+// only, so the same face of the same file is opened again here.
 class GlyphCache {
  public:
-  // A family's face, null when it cannot be opened, and its glyphs by
+  // A font's face, null when it cannot be opened, and its glyphs by
   // codepoint and pixel size.
   struct Family {
     FT_Face face = nullptr;
@@ -408,9 +409,9 @@ class GlyphCache {
   GlyphCache& operator=(const GlyphCache&) = delete;
 
   Family& For(const Font& font) {
-    const std::string& name = font.familyName();
-    if (auto it = families_.find(name); it != families_.end()) return it->second;
-    Family& family = families_[name];
+    const std::string key = font.path() + '#' + std::to_string(font.faceIndex());
+    if (auto it = families_.find(key); it != families_.end()) return it->second;
+    Family& family = families_[key];
     family.face = OpenFace(font);
     return family;
   }
@@ -425,25 +426,14 @@ class GlyphCache {
 
  private:
   FT_Face OpenFace(const Font& font) {
-    const std::string& family = font.familyName();
-    FT_Face chosen = nullptr;
-    if (!library_ || !font.loaded()) return chosen;
-    FT_Face probe = nullptr;
-    if (FT_New_Face(library_, Font::kDefaultPath, -1, &probe) != 0) return chosen;
-    const FT_Long count = probe->num_faces;
-    FT_Done_Face(probe);
-    for (FT_Long index = 0; index < count && !chosen; ++index) {
-      FT_Face candidate = nullptr;
-      if (FT_New_Face(library_, Font::kDefaultPath, index, &candidate) != 0) continue;
-      if (candidate->family_name && candidate->style_name && family == candidate->family_name &&
-          std::strcmp(candidate->style_name, "Regular") == 0) {
-        chosen = candidate;
-      } else {
-        FT_Done_Face(candidate);
-      }
+    FT_Face face = nullptr;
+    if (!library_ || !font.loaded()) return face;
+    if (FT_New_Face(library_, font.path().c_str(), font.faceIndex(), &face) != 0) {
+      Debug::LogWarning("ui draw: cannot open " + font.path() + " again; the text of " + font.familyName() +
+                        " is not drawn");
+      return nullptr;
     }
-    if (!chosen) Debug::LogWarning("ui draw: no face of " + family + " in " + Font::kDefaultPath + "; its text is not drawn");
-    return chosen;
+    return face;
   }
 
   static void Rasterise(FT_Face face, char32_t codepoint, int pixelSize, GlyphBitmap& out) {
@@ -555,6 +545,56 @@ void DrawText(const Text& text, float alpha, Texture2D& target, const Clip& clip
   }
 }
 
+// The largest pixel size, from `height` down, at which the glyph's bitmap
+// fits `width` by `height` pixels; glyphs are not square, so the em alone
+// does not tell.
+int FittingSize(GlyphCache::Family& family, char32_t codepoint, float width, float height) {
+  constexpr int kRefits = 4;  // bitmaps round outwards, so a rescaled one may still spill by a pixel
+  int size = static_cast<int>(std::min(std::floor(height), static_cast<float>(kMaxGlyphPixels)));
+  for (int pass = 0; pass <= kRefits && size >= 1; ++pass) {
+    const GlyphBitmap& glyph = GlyphCache::Get(family, codepoint, size);
+    if (glyph.width == 0 || glyph.rows == 0) return size;
+    const float fit = std::min(width / static_cast<float>(glyph.width), height / static_cast<float>(glyph.rows));
+    if (fit >= 1) return size;
+    size = std::min(size - 1, static_cast<int>(std::floor(static_cast<float>(size) * fit)));
+  }
+  return size;
+}
+
+void DrawIcon(const Icon& icon, float alpha, Texture2D& target, const Clip& clip) {
+  const RectTransform* rt = icon.rectTransform();
+  const Color tint = icon.color;
+  if (!rt || !(tint.a * alpha > 0)) return;
+  const std::shared_ptr<Font> font = icon.UsedFont();
+  if (!font->loaded()) return;  // reported once, when the font was opened
+  GlyphCache::Family& family = Glyphs().For(*font);
+  if (!family.face) return;
+  rt->ForceUpdateRectTransforms();
+  const Matrix4x4 toScreen = rt->localToWorldMatrix();
+  const Vector2 o = toScreen.MultiplyPoint3x4({0, 0, 0}).xy();
+  const Affine local = MakeAffine(o, toScreen.MultiplyPoint3x4({1, 0, 0}).xy() - o,
+                                  toScreen.MultiplyPoint3x4({0, 1, 0}).xy() - o);
+  if (!local.invertible()) return;
+  const Vector3 lossy = rt->lossyScale();
+  const float scale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
+  const Rect area = rt->rect();
+  if (!(scale > 0) || !(area.width > 0) || !(area.height > 0)) return;
+  const char32_t codepoint = Icon::Codepoint(icon.name);
+  const int pixelSize = FittingSize(family, codepoint, area.width * scale, area.height * scale);
+  if (pixelSize < 1) return;
+  const GlyphBitmap& glyph = GlyphCache::Get(family, codepoint, pixelSize);
+  if (glyph.width == 0 || glyph.rows == 0) return;
+  // The bitmap's own box is centred, not the em: icon glyphs sit unevenly
+  // on the baseline.
+  const float unit = 1 / scale;
+  const Vector2 half{static_cast<float>(glyph.width) * unit / 2, static_cast<float>(glyph.rows) * unit / 2};
+  const Vector2 topLeft = area.center() + Vector2{-half.x, half.y};
+  const Affine map = MakeAffine(local.Apply(topLeft), local.ex * unit, local.ey * -unit);
+  const Ink ink{{Pair(FixedByte(tint.r), FixedByte(tint.b)), Pair(FixedByte(tint.g), kFullByte)},
+                AlphaFactor(tint.a * alpha)};
+  DrawGlyph(glyph, map, ink, target, clip);
+}
+
 // ---- the walk -----------------------------------------------------------------
 
 void Draw(GameObject& g, bool inCanvas, Texture2D& target, const Clip& clip) {
@@ -572,6 +612,8 @@ void Draw(GameObject& g, bool inCanvas, Texture2D& target, const Clip& clip) {
           DrawImage(*image, alpha, target, clip);
         } else if (auto* text = dynamic_cast<Text*>(graphic)) {
           DrawText(*text, alpha, target, clip);
+        } else if (auto* icon = dynamic_cast<Icon*>(graphic)) {
+          DrawIcon(*icon, alpha, target, clip);
         }
       }
     }

@@ -4,7 +4,7 @@
 
 namespace orolume::platform::ui {
 
-// Blends every active Canvas's images and texts over what `target` holds,
+// Blends every active Canvas's images, texts and icons over what `target` holds,
 // in the order hit tests see them (depth first, sibling order, later on
 // top), faded by the CanvasGroups above each graphic. Only pixels on both
 // the screen and the target are touched.

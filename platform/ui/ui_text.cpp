@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/core/log.h"
 
@@ -188,18 +189,21 @@ struct Font::Face {
   }
 };
 
-Font::Font(std::string path, std::string_view family) {
+Font::Font(std::string path, std::string_view family, std::string_view package) : path_(std::move(path)) {
+  const std::string& file = path_;
   auto face = std::make_unique<Face>();
   FT_Face probe = nullptr;
-  if (FT_Init_FreeType(&face->library) != 0 || FT_New_Face(face->library, path.c_str(), -1, &probe) != 0) {
-    Debug::LogError("Font: cannot open " + path + " (Debian package fonts-noto-cjk); text is measured with fixed advances");
+  if (FT_Init_FreeType(&face->library) != 0 || FT_New_Face(face->library, file.c_str(), -1, &probe) != 0) {
+    const std::string from = package.empty() ? std::string() : " (Debian package " + std::string(package) + ")";
+    Debug::LogError("Font: cannot open " + file + from +
+                    "; its glyphs are not drawn and text is measured with fixed advances");
     return;
   }
   const FT_Long faces = probe->num_faces;
   FT_Done_Face(probe);
   for (FT_Long index = 0; index < faces && !face->face; ++index) {
     FT_Face candidate = nullptr;
-    if (FT_New_Face(face->library, path.c_str(), index, &candidate) != 0) continue;
+    if (FT_New_Face(face->library, file.c_str(), index, &candidate) != 0) continue;
     if (candidate->family_name && candidate->style_name && family == candidate->family_name &&
         std::strcmp(candidate->style_name, "Regular") == 0) {
       face->face = candidate;
@@ -208,24 +212,30 @@ Font::Font(std::string path, std::string_view family) {
     }
   }
   if (!face->face) {
-    if (FT_New_Face(face->library, path.c_str(), 0, &face->face) != 0) {
+    if (FT_New_Face(face->library, file.c_str(), 0, &face->face) != 0) {
       face->face = nullptr;
-      Debug::LogError("Font: cannot read a face of " + path + "; text is measured with fixed advances");
+      Debug::LogError("Font: cannot read a face of " + file + "; text is measured with fixed advances");
       return;
     }
-    Debug::LogWarning("Font: " + path + " has no regular face of " + std::string(family) + "; using " +
+    Debug::LogWarning("Font: " + file + " has no regular face of " + std::string(family) + "; using " +
                       (face->face->family_name ? face->face->family_name : "its first face"));
   }
   face->unitsPerEm = face->face->units_per_EM > 0 ? static_cast<float>(face->face->units_per_EM) : 1.0f;
   face->hasKerning = FT_HAS_KERNING(face->face);
   family_ = face->face->family_name ? face->face->family_name : "";
+  faceIndex_ = face->face->face_index;
   face_ = std::move(face);
 }
 
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Default() {
-  static const std::shared_ptr<Font> font = std::make_shared<Font>(kDefaultPath, kDefaultFamily);
+  static const std::shared_ptr<Font> font = std::make_shared<Font>(kDefaultPath, kDefaultFamily, kDefaultPackage);
+  return font;
+}
+
+std::shared_ptr<Font> Font::Icons() {
+  static const std::shared_ptr<Font> font = std::make_shared<Font>(kIconPath, kIconFamily, kIconPackage);
   return font;
 }
 

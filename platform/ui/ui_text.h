@@ -21,11 +21,16 @@ class Font {
  public:
   static constexpr const char* kDefaultPath = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
   static constexpr const char* kDefaultFamily = "Noto Sans CJK TC";
+  static constexpr const char* kDefaultPackage = "fonts-noto-cjk";
+  static constexpr const char* kIconPath = "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf";
+  static constexpr const char* kIconFamily = "FontAwesome";
+  static constexpr const char* kIconPackage = "fonts-font-awesome";
 
   // Opens the face named `family` (Regular style) in the file at `path`. If
-  // the file cannot be read, logs an error and measures with fixed advances
-  // (0.6 em, 1 em for CJK) instead.
-  Font(std::string path, std::string_view family);
+  // the file cannot be read, logs an error naming the Debian `package` that
+  // brings it, draws nothing and measures with fixed advances (0.6 em, 1 em
+  // for CJK) instead.
+  Font(std::string path, std::string_view family, std::string_view package = {});
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -33,8 +38,14 @@ class Font {
   // The app's font: the Traditional Chinese face of Noto Sans CJK, opened on
   // first use and shared.
   static std::shared_ptr<Font> Default();
+  // The icon font (see ui_icon.h), opened on first use and shared, so that
+  // a missing file is reported once.
+  static std::shared_ptr<Font> Icons();
 
   bool loaded() const;
+  const std::string& path() const { return path_; }
+  // Which face of the file was opened, for others that open it again.
+  long faceIndex() const { return faceIndex_; }
   const std::string& familyName() const { return family_; }
 
   float Advance(char32_t codepoint, int pixelSize);
@@ -47,6 +58,8 @@ class Font {
  private:
   struct Face;
   std::unique_ptr<Face> face_;
+  std::string path_;
+  long faceIndex_ = 0;
   std::string family_;
   std::unordered_map<std::uint64_t, float> advances_;  // by (codepoint, pixel size)
 };

@@ -17,6 +17,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_text.h"
 
 namespace orolume::platform {
@@ -496,6 +497,84 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InkCase{"Plain", "一", 1, 0, false, 7}, InkCase{"SizeTag", "<size=30>一</size>", 1, 0, false, 21},
                       InkCase{"Scaled", "一", 3, 0, false, 21}, InkCase{"Turned", "一", 3, 90, true, 21}),
     [](const auto& info) { return info.param.name; });
+
+// ---- icons ----------------------------------------------------------------------
+
+constexpr IconName kAllIcons[] = {IconName::Camera, IconName::Location, IconName::Compass, IconName::Lock,
+                                  IconName::Layers, IconName::Info,     IconName::Back,    IconName::Settings};
+
+std::vector<bool> InkMask(const Texture2D& t) {
+  std::vector<bool> mask;
+  for (const Color32& p : t.pixels()) mask.push_back(p != kBlack);
+  return mask;
+}
+
+TEST_F(UIDrawTest, EachIconDrawsItsOwnGlyphInsideItsRectAndCentred) {
+  if (!Font::Icons()->loaded()) GTEST_SKIP() << "no icon font";
+  const Rect box{24, 8, 48, 48};
+  std::vector<std::vector<bool>> masks;
+  for (IconName name : kAllIcons) {
+    const int n = static_cast<int>(name);
+    target.Fill(kBlack);
+    Icon* icon = Place(box)->AddComponent<Icon>();
+    icon->name = name;
+    ui::DrawCanvases(target);
+    const Ink ink = FindInk(target);
+    ASSERT_GT(ink.count, 0) << n;
+    EXPECT_GE(ink.xMin, 24) << n;
+    EXPECT_LT(ink.xMax, 72) << n;
+    EXPECT_GE(ink.yMin, 8) << n;
+    EXPECT_LT(ink.yMax, 56) << n;
+    // The em is the box's height; the glyphs take most of it.
+    EXPECT_GE(std::max(ink.width(), ink.height()), 36) << n << " is sized by its box";
+    EXPECT_NEAR((ink.xMin + ink.xMax + 1) / 2.0f, 48, 1.5f) << n;
+    EXPECT_NEAR((ink.yMin + ink.yMax + 1) / 2.0f, 32, 1.5f) << n;
+    EXPECT_LT(ink.count, ink.width() * ink.height() * 9 / 10) << n << " is a glyph, not a box";
+    bool white = false;
+    for (const Color32& p : target.pixels()) white = white || p == Color32{255, 255, 255, 255};
+    EXPECT_TRUE(white) << n;
+    masks.push_back(InkMask(target));
+    Destroy(icon->gameObject());
+  }
+  for (std::size_t i = 0; i < masks.size(); ++i) {
+    for (std::size_t j = i + 1; j < masks.size(); ++j) EXPECT_NE(masks[i], masks[j]) << i << " and " << j;
+  }
+}
+
+TEST_F(UIDrawTest, AnIconFollowsTheScaleAndTurnOfItsRect) {
+  if (!Font::Icons()->loaded()) GTEST_SKIP() << "no icon font";
+  GameObject* parent = Place({48, 32, 0, 0});
+  parent->transform()->SetLocalScale({0.5f, 0.5f, 1});
+  GameObject* g = GameObject::CreateUI("Icon", parent);
+  RT(g)->sizeDelta = {80, 80};  // 40 pixels on screen
+  g->AddComponent<Icon>()->name = IconName::Camera;
+  ui::DrawCanvases(target);
+  const Ink flat = FindInk(target);
+  ASSERT_GT(flat.count, 0);
+  EXPECT_GT(flat.width(), flat.height()) << "a camera is wider than tall";
+  EXPECT_NEAR(flat.width(), 40, 2);
+
+  target.Fill(kBlack);
+  g->transform()->SetLocalEulerAngles({0, 0, 90});
+  ui::DrawCanvases(target);
+  const Ink turned = FindInk(target);
+  EXPECT_GT(turned.height(), turned.width());
+  EXPECT_NEAR(turned.height(), flat.width(), 1);
+  EXPECT_NEAR((turned.yMin + turned.yMax + 1) / 2.0f, 32, 1.5f);
+}
+
+TEST_F(UIDrawTest, AMissingIconFontIsReportedOnceAndDrawsNothing) {
+  const auto font = std::make_shared<Font>("/nonexistent/icons.ttf", Font::kIconFamily, Font::kIconPackage);
+  EXPECT_FALSE(font->loaded());
+  Icon* icon = Place({24, 8, 48, 48})->AddComponent<Icon>();
+  icon->font = font;
+  ui::DrawCanvases(target);
+  ui::DrawCanvases(target);
+  EXPECT_EQ(FindInk(target).count, 0);
+  const std::vector<std::string> errors = device.Lines(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("fonts-font-awesome"), std::string::npos) << errors[0];
+}
 
 }  // namespace
 }  // namespace orolume::platform

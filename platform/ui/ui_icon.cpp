@@ -1,0 +1,20 @@
+#include "platform/ui/ui_icon.h"
+
+namespace orolume::platform {
+
+char32_t Icon::Codepoint(IconName name) {
+  // Code points of the icon font's glyphs.
+  switch (name) {
+    case IconName::Camera: return 0xF030;    // camera
+    case IconName::Location: return 0xF041;  // map-marker
+    case IconName::Compass: return 0xF14E;   // compass
+    case IconName::Lock: return 0xF023;      // lock
+    case IconName::Layers: return 0xF24D;    // clone: two sheets, one over the other
+    case IconName::Info: return 0xF129;      // info
+    case IconName::Back: return 0xF060;      // arrow-left
+    case IconName::Settings: return 0xF013;  // cog
+  }
+  return 0;
+}
+
+}  // namespace orolume::platform
