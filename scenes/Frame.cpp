@@ -1,9 +1,12 @@
 // The screen frame's scene objects: the two toasts, the present-peak bar and
 // the header and footer bars.
+#include <algorithm>
+
 #include "frame/Footer.h"
 #include "frame/Header.h"
 #include "frame/Toast.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
@@ -28,6 +31,8 @@ Text* Label(const char* name, GameObject* parent, int fontSize) {
   text->fontSize = fontSize;
   text->color = Color::white();
   text->alignment = TextAnchor::MiddleCenter;
+  // A press on the words is a press on the bar, which the view knows by name.
+  text->raycastTarget = false;
   return text;
 }
 
@@ -44,6 +49,24 @@ RectTransform* BottomStrip(const char* name, GameObject* parent) {
   Rect(g)->anchorMax = {1, 0};
   return Rect(g);
 }
+
+// The footer's content reaches from the screen's bottom over the padding to
+// the top of its tallest button, which hangs from the content's top: so the
+// footer's published height is all that it takes from the screen.
+class FooterContent : public Component, public ILayoutElement {
+ public:
+  Ref<RectTransform> padding;
+
+  LayoutSize GetLayoutSize(RectTransform::Axis axis) const override {
+    if (axis != RectTransform::Axis::Vertical) return {};
+    float row = 0;
+    for (const auto& child : gameObject()->children()) {
+      if (!child->activeSelf()) continue;
+      if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) row = std::max(row, rt->rect().height);
+    }
+    return {-1, (padding ? padding->rect().height : 0) + row, -1};
+  }
+};
 
 }  // namespace
 
@@ -74,11 +97,15 @@ PresentPeak* BuildPresentPeak(GameObject* parent) {
   fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
   fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
   PresentPeak* bar = object->AddComponent<PresentPeak>();
-  GameObject* location = Box("Location", object, {0, 0.5f}, {0, 0});
-  location->AddComponent<LayoutElement>()->ignoreLayout = true;
-  location->AddComponent<Image>()->raycastTarget = false;
-  bar->location = location;
   bar->title = Label("Title", object, 60);
+  // The icon hangs from the name's left edge, so that the bar's code puts it
+  // in the left padding it widens for it.
+  GameObject* location = Box("Location", bar->title->gameObject(), {0, 0.5f}, {0, 0});
+  Rect(location)->pivot = {0.5f, 0.5f};
+  auto* pin = location->AddComponent<Icon>();
+  pin->name = IconName::Location;
+  pin->raycastTarget = false;
+  bar->location = location;
   bar->altitude = Label("Altitude", object, 48);
   GameObject* border = Panel("Border", object);
   border->AddComponent<LayoutElement>()->ignoreLayout = true;
@@ -114,6 +141,9 @@ Footer* BuildFooter(GameObject* parent, RectTransform* advertisement) {
   footer->realPadding = BottomStrip("RealPadding", bar);
   footer->fade = BottomStrip("Fade", bar);
   footer->content = BottomStrip("Content", bar);
+  footer->content->gameObject()->AddComponent<FooterContent>()->padding = footer->padding;
+  footer->content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+      ContentSizeFitter::FitMode::PreferredSize;
   footer->advertisement = advertisement;
   return footer;
 }

@@ -58,27 +58,6 @@ class PlateMargin : public Component, public ILayoutElement {
   }
 };
 
-// A round mark `size` pixels across: a disc, or a ring `ring` pixels wide.
-std::shared_ptr<const Sprite> RoundSprite(std::string name, int size, float ring, Color color) {
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = std::move(name);
-  sprite->width = sprite->height = size;
-  sprite->rgba.resize(static_cast<std::size_t>(size * size * 4));
-  const float outer = static_cast<float>(size) / 2;
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const float r = std::hypot(static_cast<float>(x) + 0.5f - outer, static_cast<float>(y) + 0.5f - outer);
-      const bool on = r <= outer && r >= outer - ring;
-      std::uint8_t* p = &sprite->rgba[static_cast<std::size_t>((y * size + x) * 4)];
-      p[0] = static_cast<std::uint8_t>(color.r * 255);
-      p[1] = static_cast<std::uint8_t>(color.g * 255);
-      p[2] = static_cast<std::uint8_t>(color.b * 255);
-      p[3] = on ? static_cast<std::uint8_t>(color.a * 255) : 0;
-    }
-  }
-  return sprite;
-}
-
 // A white square outline, tinted by the frame's colour.
 std::shared_ptr<const Sprite> FrameSprite() {
   constexpr int kSize = 16;

@@ -12,6 +12,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
 #include "startup/Advertisement.h"
@@ -32,6 +33,41 @@
 namespace orolume::scenes {
 
 using platform::GameObject;
+
+namespace {
+
+// Of the footer's width, the share the photo button takes about its middle.
+constexpr float kPhotoButtonShare = 0.3f;
+constexpr platform::Color kButtonBack{0.05f, 0.07f, 0.1f, 0.55f};
+// The camera glyph within the icon's dark disc.
+constexpr float kGlyphInset = 0.22f;
+
+// The photo button hangs from the top of the footer's content; the capture
+// sizes its height and its icon.
+GameObject* BuildPhotoButton(GameObject* content) {
+  GameObject* button = Box("Photo", content, {0.5f, 1}, {0, 0});
+  Rect(button)->anchorMin = {0.5f - kPhotoButtonShare / 2, 1};
+  Rect(button)->anchorMax = {0.5f + kPhotoButtonShare / 2, 1};
+  // Clear but hit: the whole rectangle takes the tap.
+  button->AddComponent<platform::Image>()->color = platform::Color(0, 0, 0, 0);
+  TakePicture* photo = button->AddComponent<TakePicture>();
+  GameObject* icon = Box("Icon", button, {0.5f, 1}, {0, 0});
+  Rect(icon)->pivot = {0.5f, 0.5f};
+  auto* back = icon->AddComponent<platform::Image>();
+  back->color = kButtonBack;
+  back->sprite = RoundSprite("PhotoDisc", 128, 128, platform::Color::white());
+  back->raycastTarget = false;
+  GameObject* glyph = Panel("Glyph", icon);
+  Rect(glyph)->anchorMin = {kGlyphInset, kGlyphInset};
+  Rect(glyph)->anchorMax = {1 - kGlyphInset, 1 - kGlyphInset};
+  auto* camera = glyph->AddComponent<platform::Icon>();
+  camera->name = platform::IconName::Camera;
+  camera->raycastTarget = false;
+  photo->icon = Rect(icon);
+  return button;
+}
+
+}  // namespace
 
 void BuildMap() {
   UI* hub = Node("UI")->AddComponent<UI>();
@@ -59,13 +95,10 @@ void BuildMap() {
   auto* arSession = Node("AR Session")->AddComponent<platform::ARSessionComponent>();
   arSession->SetEnabled(false);
 
+  // Later siblings lie on top, for taps as for drawing: the view's touch
+  // surface comes first, so that the bars, panels and toasts cover it.
   GameObject* canvas = Panel("Canvas");
   canvas->AddComponent<platform::Canvas>();
-  GameObject* advertisement = Inactive(Box("Advertisement", canvas, {0.5f, 0}, {0, 0}));
-  Rect(advertisement)->anchorMin = {0, 0};
-  Rect(advertisement)->anchorMax = {1, 0};
-  Header* header = BuildHeader(canvas);
-  Footer* footer = BuildFooter(canvas, Rect(advertisement));
   // Presses on the labels and the bar bubble up to the touch surface.
   GameObject* surface = Panel("TouchSurface", canvas);
   surface->AddComponent<platform::Image>()->color = platform::Color(0, 0, 0, 0);
@@ -73,6 +106,12 @@ void BuildMap() {
   GameObject* labels = Panel("Labels", surface);
   GameObject* labelTemplate = Inactive(BuildLabelTemplate(canvas));
   PresentPeak* presentPeak = BuildPresentPeak(surface);
+  Header* header = BuildHeader(canvas);
+  GameObject* advertisement = Inactive(Box("Advertisement", canvas, {0.5f, 0}, {0, 0}));
+  Rect(advertisement)->anchorMin = {0, 0};
+  Rect(advertisement)->anchorMax = {1, 0};
+  Footer* footer = BuildFooter(canvas, Rect(advertisement));
+  GameObject* photoButton = BuildPhotoButton(footer->content->gameObject());
   GameObject* spinnerNode = Box("LoadingTerrain", canvas, {0.5f, 0.5f}, {100, 100});
   auto* spinner = spinnerNode->AddComponent<LoadingTerrain>();
   spinner->group = spinnerNode->AddComponent<platform::CanvasGroup>();
@@ -125,10 +164,8 @@ void BuildMap() {
   loading->button = buttonNode;
   loading->loadingButton = loadingButton;
   loading->advertisement = advert;
-  // The photo button sits in the footer; the bars stay out of the photo.
-  GameObject* photoButton = Box("Photo", footer->gameObject(), {0.5f, 0}, {200, 200});
-  photoButton->AddComponent<platform::Image>()->color = platform::Color(1, 1, 1, 0.9f);
-  TakePicture* photo = photoButton->AddComponent<TakePicture>();
+  // The bars stay out of the photo.
+  TakePicture* photo = photoButton->GetComponent<TakePicture>();
   photo->hideUI = {header->GetComponent<platform::CanvasGroup>(), footer->GetComponent<platform::CanvasGroup>()};
   GameObject* shutter = Panel("Shutter", canvas);
   auto* shutterImage = shutter->AddComponent<platform::Image>();

@@ -87,7 +87,7 @@ void PresentPeak::SetInfoColor() {
   if (title) title->color = color;
   if (border) border->color = color;
   if (location) {
-    if (auto* icon = location->GetComponent<Image>()) icon->color = color;
+    if (auto* icon = location->GetComponent<Graphic>()) icon->color = color;
   }
   if (id < 0 && title) title->color = Color(0, 0, 0, 0);
 }

@@ -1,5 +1,5 @@
-// A photo through the real main scene on a tiny phone: what the gallery gets
-// next to what the screen showed just before.
+// A photo through the real main scene on a tiny phone, taken by a tap on the
+// photo button: what the gallery gets next to what the screen showed before.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -104,22 +104,37 @@ TEST_F(PhotoSceneTest, ThePhotoHasTheLabelsAndNotTheBars) {
   }
   ASSERT_GE(plates.size(), 3u);
   const Box button = ScreenBox(*static_cast<RectTransform*>(photo->transform()));
+  const Box icon = ScreenBox(*photo->icon);
 
   Renderer::Render();
   const Texture2D before = Renderer::ReadScreen();
-  // Near its top edge, clear of the bar of the peak stood on.
-  const int bx = (button.x0 + button.x1) / 2, by = button.y1 - 1;
-  const Color32 buttonOnScreen = before.GetPixel(bx, by);
-  ASSERT_GE(buttonOnScreen.r + buttonOnScreen.g + buttonOnScreen.b, 3 * 220) << "the photo button shows white";
+  // The camera glyph shows white on its dark disc: ink, not a blank box.
+  std::vector<std::array<int, 2>> glyph;
+  for (int y = icon.y0; y < icon.y1; ++y) {
+    for (int x = icon.x0; x < icon.x1; ++x) {
+      const Color32 c = before.GetPixel(x, y);
+      if (c.r + c.g + c.b >= 3 * 220) glyph.push_back({x, y});
+    }
+  }
+  const auto iconArea = static_cast<std::size_t>((icon.x1 - icon.x0) * (icon.y1 - icon.y0));
+  ASSERT_GE(glyph.size(), iconArea / 20) << "the photo button shows its camera";
+  ASSERT_LE(glyph.size(), iconArea / 2) << "and the disc around it";
+  // How far `pixel(x, y)` lies from the screen before, over the glyph.
+  const auto glyphDifference = [&](const auto& pixel) {
+    long total = 0;
+    for (const auto& [x, y] : glyph) total += Difference(pixel(x, y), before.GetPixel(x, y));
+    return total / static_cast<long>(glyph.size());
+  };
 
-  device.At(engine.nanos() / 1e9, [photo](device::Device&) { photo->Capture(); });
-  engine.Frame();
-  ASSERT_EQ(device.gallery.saved.size(), 1u);
+  // A finger on the button's centre, as a user takes a photo.
+  device.Tap(engine.nanos() / 1e9, 0, {(button.x0 + button.x1) / 2.0f, (button.y0 + button.y1) / 2.0f});
+  engine.Advance(0.1);
+  ASSERT_EQ(device.gallery.saved.size(), 1u) << "the tap took a photo";
   const Photo shot{testing::DecodeJpeg(testing::ReadBytes(device.gallery.saved[0]))};
   ASSERT_EQ(shot.file.width, kW);
   ASSERT_EQ(shot.file.height, kH);
 
-  EXPECT_GT(Difference(shot.At(bx, by), buttonOnScreen), 120) << "the footer is hidden in the photo";
+  EXPECT_GT(glyphDifference([&](int x, int y) { return shot.At(x, y); }), 120) << "the footer is hidden in the photo";
 
   // The plates darken what lies behind them; the photo keeps them where the
   // screen showed them.
@@ -137,8 +152,11 @@ TEST_F(PhotoSceneTest, ThePhotoHasTheLabelsAndNotTheBars) {
   for (const auto& group : photo->hideUI) EXPECT_EQ(group->alpha, 1.0f);
   Renderer::Render();
   const Texture2D after = Renderer::ReadScreen();
-  EXPECT_LT(Difference({after.GetPixel(bx, by).r, after.GetPixel(bx, by).g, after.GetPixel(bx, by).b}, buttonOnScreen), 12)
-      << "the footer is back";
+  const auto onScreen = [&](int x, int y) {
+    const Color32 c = after.GetPixel(x, y);
+    return std::array<int, 3>{c.r, c.g, c.b};
+  };
+  EXPECT_LT(glyphDifference(onScreen), 12) << "the footer is back";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
 
@@ -35,7 +36,7 @@ class PresentPeakTest : public ::testing::Test {
     bar->title = GameObject::CreateUI("Title", object)->AddComponent<Text>();
     bar->altitude = GameObject::CreateUI("Altitude", object)->AddComponent<Text>();
     bar->location = GameObject::CreateUI("Location", object);
-    bar->location->AddComponent<Image>();
+    bar->location->AddComponent<Icon>()->name = IconName::Location;
     GameObject* frame = GameObject::CreateUI("Border", object);
     bar->border = frame->AddComponent<Image>();
     bar->hundredColor = kHundred;
@@ -109,6 +110,7 @@ TEST_F(PresentPeakTest, ListColoursLikeALabel) {
     bar->SetInfo(id++, &e);
     EXPECT_EQ(bar->title->color, c.expected) << c.hundred << " " << c.small << " " << c.colouring;
     EXPECT_EQ(bar->altitude->color, c.expected);
+    EXPECT_EQ(bar->location->GetComponent<Icon>()->color, c.expected) << "the location icon too";
   }
   Setting::hundred = true;
 }

@@ -1,0 +1,83 @@
+// Every button of the main view takes a finger's tap at its centre: nothing
+// drawn over it swallows the tap. The buttons are read from the scene, so a
+// button added later is covered as well.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+#include "tests/scenes/MainScene.h"
+
+namespace orolume {
+namespace {
+
+using namespace platform;
+
+// Rides on a button's object and counts what reaches that object's handlers:
+// events go to every handler of the object they reach.
+class TapSpy : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+ public:
+  int downs = 0, ups = 0, clicks = 0;
+  void OnPointerDown(PointerEventData&) override { ++downs; }
+  void OnPointerUp(PointerEventData&) override { ++ups; }
+  void OnPointerClick(PointerEventData&) override { ++clicks; }
+};
+
+bool IsButton(const GameObject& g) {
+  for (const auto& c : g.components()) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (dynamic_cast<IPointerDownHandler*>(c.get()) || dynamic_cast<IPointerClickHandler*>(c.get())) return true;
+  }
+  return false;
+}
+
+struct Button {
+  std::string name;
+  Ref<GameObject> object;
+  Vector2 centre;
+};
+
+class ButtonsTest : public testing::MainSceneTest {
+ protected:
+  // The buttons a user can see: in a canvas, shown and taking hits, with
+  // their centre on the screen.
+  std::vector<Button> ButtonsOnScreen() {
+    std::vector<Button> buttons;
+    ForEachObject([&](GameObject& g) {
+      auto* rt = dynamic_cast<RectTransform*>(g.transform());
+      if (!rt || !IsButton(g)) return;
+      if (CanvasGroup::EffectiveAlpha(&g) <= 0 || !CanvasGroup::EffectiveBlocksRaycasts(&g)) return;
+      const Vector2 centre = rt->ScreenRect().center();
+      if (centre.x < 0 || centre.x >= kWidth || centre.y < 0 || centre.y >= kHeight) return;
+      buttons.push_back({g.name, &g, centre});
+    });
+    return buttons;
+  }
+};
+
+TEST_F(ButtonsTest, ATapAtTheCentreOfEachButtonReachesIt) {
+  StartView();
+  const std::vector<Button> buttons = ButtonsOnScreen();
+  std::vector<std::string> names;
+  for (const Button& b : buttons) names.push_back(b.name);
+  ASSERT_NE(std::find(names.begin(), names.end(), "Photo"), names.end()) << "the photo button is listed";
+  ASSERT_NE(std::find(names.begin(), names.end(), "TouchSurface"), names.end()) << "and so is the view";
+
+  for (const Button& b : buttons) {
+    ASSERT_TRUE(b.object) << b.name;
+    auto* spy = b.object->AddComponent<TapSpy>();
+    TapAt(b.centre);
+    EXPECT_EQ(spy->downs, 1) << b.name << " at " << b.centre.x << "," << b.centre.y << " is covered by "
+                             << (ui::Raycast(b.centre) ? ui::Raycast(b.centre)->name : "nothing");
+    EXPECT_EQ(spy->ups, 1) << b.name;
+    EXPECT_EQ(spy->clicks, 1) << b.name;
+    Destroy(spy);
+    engine.Frame();
+  }
+}
+
+}  // namespace
+}  // namespace orolume

@@ -1,0 +1,77 @@
+#pragma once
+// The real main scene on a scripted phone, run until the start-up screen has
+// closed and the view shows its labels; taps go through the simulated screen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/device/Device.h"
+#include "platform/services/ar.h"
+#include "platform/services/location.h"
+#include "scenes/Scenes.h"
+#include "startup/Loading.h"
+
+namespace orolume::testing {
+
+class MainSceneTest : public ::testing::Test {
+ protected:
+  // A phone of the runner's size with a bottom inset, so that the footer has
+  // something to cover.
+  static constexpr int kWidth = 1080, kHeight = 2340;
+  static constexpr float kDpi = 440;
+  static constexpr float kBottomInset = 60;
+  static constexpr double kTapSeconds = 0.6;  // past the confirmed-tap window
+
+  static platform::device::Device& Configure(platform::device::Device& d, const std::string& folder) {
+    d.screen = {kWidth, kHeight, kDpi, platform::Rect{0, kBottomInset, kWidth, kHeight - kBottomInset}};
+    d.app.picturesFolder = folder;
+    // The default position, on a summit: the present-peak bar shows it.
+    d.location.SetFix(23.47009f, 120.95732f, 0, 5, 8);
+    d.location.StartSequence(
+        {{platform::LocationServiceStatus::Initializing, 0.5}, {platform::LocationServiceStatus::Running, 0}});
+    d.ar.state = platform::kArCheckingAvailability;
+    d.At(0.3, [](platform::device::Device& dev) { dev.ar.state = platform::kArReady; });
+    scenes::RegisterAll();
+    return d;
+  }
+  ~MainSceneTest() override { std::filesystem::remove_all(folder); }
+
+  void StartView() {
+    engine.Boot("Map");
+    engine.Advance(3);
+    ASSERT_FALSE(Loading::open) << "the main view is up";
+  }
+
+  double Now() const { return static_cast<double>(engine.nanos()) / 1e9; }
+
+  // A finger's tap at `point`, then time for what it sets off.
+  void TapAt(platform::Vector2 point) {
+    device.Tap(Now(), 0, point);
+    engine.Advance(kTapSeconds);
+  }
+
+  // Every active object of the loaded scenes, parents first.
+  void ForEachObject(const std::function<void(platform::GameObject&)>& visit) {
+    const std::function<void(platform::GameObject&)> walk = [&](platform::GameObject& g) {
+      if (!g.activeSelf()) return;
+      visit(g);
+      for (std::size_t i = 0; i < g.children().size(); ++i) walk(*g.children()[i]);
+    };
+    for (const auto& scene : engine.scenes()) {
+      if (!scene->isLoaded()) continue;
+      for (platform::GameObject* root : scene->GetRootGameObjects()) walk(*root);
+    }
+  }
+
+  std::string folder =
+      (std::filesystem::temp_directory_path() / ("orolume-main-scene-" + std::to_string(::getpid()))).string();
+  platform::device::Device device;
+  platform::Engine engine{Configure(device, folder)};
+};
+
+}  // namespace orolume::testing

@@ -1,0 +1,111 @@
+// The main scene as a user sees it: the footer holds the photo button, the
+// present-peak bar stands clear above it, its icon sits in its left padding,
+// and presses on the labels and the bar still reach the view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "frame/Footer.h"
+#include "frame/UI.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_text.h"
+#include "tests/scenes/MainScene.h"
+#include "tests/support/Rects.h"
+#include "view/control/TakePicture.h"
+#include "view/peaks/Peak.h"
+
+#include "view/peaks/PeakPoint.h"
+#include "view/peaks/PresentPeak.h"
+
+namespace orolume {
+namespace {
+
+using namespace platform;
+
+constexpr float kTolerance = 0.01f;  // pixels, after the bar's scale
+
+Rect ScreenRectOf(const Component* c) { return static_cast<const RectTransform*>(c->transform())->ScreenRect(); }
+
+class MapSceneTest : public testing::MainSceneTest {};
+
+TEST_F(MapSceneTest, TheFooterHoldsThePhotoButtonAndTheBarStandsClearAboveIt) {
+  StartView();
+  const float d = UI::dpiScale;
+  const auto* footer = FindObjectOfType<Footer>();
+  const auto* photo = FindObjectOfType<TakePicture>();
+  const auto* bar = FindObjectOfType<PresentPeak>();
+  ASSERT_TRUE(footer && photo && bar);
+  ASSERT_GE(PresentPeak::id, 0) << "the viewer stands on a peak";
+
+  // The padding covers the bottom inset; the button stands on it.
+  const float padding = std::max(4.5f * d, kBottomInset);
+  EXPECT_NEAR(Footer::height, padding + 36 * d, kTolerance) << "what the footer takes from the screen";
+  testing::ExpectRect(footer->content->ScreenRect(), {0, 0, kWidth, Footer::height});
+  const Rect button = ScreenRectOf(photo);
+  EXPECT_NEAR(button.y, padding, kTolerance);
+  EXPECT_NEAR(button.height, 36 * d, kTolerance);
+  EXPECT_NEAR(button.center().x, kWidth / 2.0f, kTolerance);
+  testing::ExpectRect(photo->icon->ScreenRect(),
+                      {kWidth / 2.0f - 17.5f * d, button.yMax() - 35 * d, 35 * d, 35 * d});
+
+  const Rect plate = ScreenRectOf(bar);
+  EXPECT_NEAR(plate.y, Footer::height + 7 * d, kTolerance) << "7 units above the footer";
+  EXPECT_GT(plate.y, button.yMax());
+}
+
+TEST_F(MapSceneTest, TheLocationIconSitsInTheBarsLeftPadding) {
+  StartView();
+  const auto* bar = FindObjectOfType<PresentPeak>();
+  ASSERT_TRUE(bar && bar->location && bar->location->activeInHierarchy());
+  const Rect plate = ScreenRectOf(bar);
+  const Rect title = ScreenRectOf(bar->title.get());
+  const Rect icon = static_cast<RectTransform*>(bar->location->transform())->ScreenRect();
+  const float scale = 0.144f * UI::dpiScale;
+  const float t = bar->title->preferredHeight() * scale;
+
+  EXPECT_NEAR(icon.width, t, kTolerance);
+  EXPECT_NEAR(icon.height, t, kTolerance);
+  EXPECT_NEAR(icon.center().x, title.x - 0.45f * t, kTolerance) << "0.45 t before the name";
+  EXPECT_NEAR(icon.center().y, title.center().y, kTolerance);
+  EXPECT_NEAR(title.x - plate.x, (0.9f * t / scale + static_cast<float>(bar->layoutGroup->padding.right)) * scale, 0.5f)
+      << "the left padding is widened by the icon's 0.9 t";
+  EXPECT_GE(icon.x, plate.x) << "inside the bar";
+  EXPECT_GE(icon.y, plate.y);
+  EXPECT_LE(icon.yMax(), plate.yMax());
+}
+
+TEST_F(MapSceneTest, PressesOnALabelAndOnTheBarReachTheView) {
+  StartView();
+  const Peak* peak = FindObjectOfType<Peak>();
+  const auto* bar = FindObjectOfType<PresentPeak>();
+  ASSERT_TRUE(peak && bar);
+
+  // A label fully shown whose plate is on screen and the topmost thing at
+  // its centre.
+  int labelId = -1;
+  Vector2 plateCentre;
+  for (int id : peak->visiblePeak) {
+    const auto it = peak->availablePeak.find(id);
+    if (it == peak->availablePeak.end() || !it->second.point) continue;
+    const PeakPoint& label = *it->second.point;
+    if (!label.gameObject()->activeInHierarchy() || label.CanPressLabel() != id) continue;
+    const Vector2 centre = label.label->rectTransform()->ScreenRect().center();
+    if (centre.x < 0 || centre.x >= kWidth || centre.y < 0 || centre.y >= kHeight) continue;
+    if (ui::Raycast(centre) != label.label->gameObject()) continue;
+    labelId = id;
+    plateCentre = centre;
+    break;
+  }
+  ASSERT_GE(labelId, 0) << "a label to press";
+  TapAt(plateCentre);
+  EXPECT_EQ(Peak::selectId, labelId) << "the label's tap selects its peak";
+
+  TapAt(ScreenRectOf(bar).center());
+  EXPECT_EQ(Peak::selectId, PresentPeak::id) << "the bar's tap selects the peak stood on";
+  EXPECT_TRUE(bar->border->gameObject()->activeSelf()) << "and frames the bar";
+}
+
+}  // namespace
+}  // namespace orolume
