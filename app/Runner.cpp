@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -160,12 +161,14 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
   if (size > kMaxScenarioBytes) return file + "is larger than 4 MiB";
   std::ifstream in(path, std::ios::binary);
   if (!in) return file + "cannot be opened";
-  // Read to at most one byte past the cap, in case the file grew meanwhile.
-  std::string text(kMaxScenarioBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  // The cap holds while reading too, in case the file grew meanwhile.
+  std::string text;
+  std::array<char, 64 * 1024> chunk;
+  while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScenarioBytes) return file + "is larger than 4 MiB";
+  }
   if (in.bad()) return file + "cannot be read";
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  if (text.size() > kMaxScenarioBytes) return file + "is larger than 4 MiB";
 
   struct Shape {
     const char* kind;
@@ -243,8 +246,8 @@ std::string Usage() {
          "  --safe-area X,Y,W,H safe area in pixels, origin bottom-left (default: the whole screen)\n"
          "  --data DIR          the app's data folder, where its settings are kept (default out/data)\n"
          "position:\n"
-         "  --lat DEG           latitude, north positive (default 23.47009)\n"
-         "  --lon DEG           longitude, east positive (default 120.95732)\n"
+         "  --lat DEG           latitude, north positive, -90 to 90 (default 23.47009)\n"
+         "  --lon DEG           longitude, east positive, -180 to 180 (default 120.95732)\n"
          "  --alt M             altitude from the location service in metres, -1000 to 10000 (default 0)\n"
          "  --gps-wait S        seconds the location service takes to find the fix, 0 to 600; 0 = at once\n"
          "                      (default 1)\n"
@@ -259,8 +262,9 @@ std::string Usage() {
          "  --pictures DIR      the phone's pictures folder; photos go to its album Orolume (default out/pictures)\n"
          "  --scenario FILE     timed events, one a line (at most 4 MiB): \"T ar STATE\", \"T back\",\n"
          "                      \"T tap X Y\", \"T drag X1 Y1 X2 Y2 S\", \"T gps on|off\", \"T fix LAT LON ALT\",\n"
-         "                      \"T photo\"; \"#\" starts a comment. Times and lengths as for the options\n"
-         "                      above; taps and drags lie on the screen\n"
+         "                      \"T photo\" (a tap on the photo button); \"#\" starts a comment. Times,\n"
+         "                      drag lengths and fixes are bounded as the options above; taps and drags\n"
+         "                      lie on the screen\n"
          "world:\n"
          "  --world DIR         folder of the terrain tiles and the peak catalogue (default: the generated world)\n"
          "run:\n"
@@ -340,7 +344,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       o.frames = n;
     } else if (name == "--seconds") {
       double s = 0;
-      if (!ParseDouble(v, s) || !Within(s, 0, kMaxSeconds)) return "--seconds needs a number from 0 to 86400, got " + Quoted(v);
+      if (!ParseDouble(v, s) || !Within(s, 0, kMaxSeconds)) {
+        return "--seconds needs a number from 0 to 86400, got " + Quoted(v);
+      }
       o.seconds = s;
     } else if (name == "--data" || name == "--world") {
       if (v.empty()) return name + " needs a folder";
@@ -374,7 +380,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       scenarios.push_back(v);
     } else if (name == "--back") {
       double t = 0;
-      if (!ParseDouble(v, t) || !Within(t, 0, kMaxSeconds)) return "--back needs seconds from 0 to 86400, got " + Quoted(v);
+      if (!ParseDouble(v, t) || !Within(t, 0, kMaxSeconds)) {
+        return "--back needs seconds from 0 to 86400, got " + Quoted(v);
+      }
       o.backPresses.push_back(t);
     } else if (name == "--gps-wait") {
       double w = 0;
@@ -382,7 +390,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       o.gpsWait = w;
     } else if (name == "--heading" || name == "--pitch") {
       double deg = 0;
-      if (!ParseDouble(v, deg) || !Within(deg, -360, 360)) return name + " needs degrees from -360 to 360, got " + Quoted(v);
+      if (!ParseDouble(v, deg) || !Within(deg, -360, 360)) {
+        return name + " needs degrees from -360 to 360, got " + Quoted(v);
+      }
       (name == "--heading" ? o.heading : o.pitch) = static_cast<float>(deg);
     } else if (name == "--drag") {
       double part[6];
@@ -442,7 +452,8 @@ class TileWatch {
   void Check(std::ostream& out) {
     using namespace platform;
     for (int i = scenesSeen_; i < SceneManager::sceneCount(); ++i) {
-      out << "  frame " << Time::frameCount() << ": tile " << Printable(SceneManager::GetSceneAt(i)->name()) << " loaded\n";
+      out << "  frame " << Time::frameCount() << ": tile " << Printable(SceneManager::GetSceneAt(i)->name())
+          << " loaded\n";
     }
     scenesSeen_ = SceneManager::sceneCount();
     int placeholders = 0;
@@ -473,8 +484,8 @@ void PrintVisiblePeaks(const Peak& peak, std::ostream& out) {
   }
   if (PresentPeak::id >= 0) {
     const Peak::PeakData& p = peak.data[static_cast<std::size_t>(PresentPeak::id)];
-    out << "  standing on " << PresentPeak::id << " " << Printable(p.name) << ", " << FloatText(platform::Mathf::RoundToEven(p.ele))
-        << " m\n";
+    out << "  standing on " << PresentPeak::id << " " << Printable(p.name) << ", "
+        << FloatText(platform::Mathf::RoundToEven(p.ele)) << " m\n";
   } else {
     out << "  standing on no catalogued peak\n";
   }
@@ -629,7 +640,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     engine.Frame();
     if (loading && loading->info && loading->info->text != message) {
       message = loading->info->text;
-      out << "  frame " << platform::Time::frameCount() << ": start-up screen \"" << Printable(PlainText(message)) << "\"\n";
+      out << "  frame " << platform::Time::frameCount() << ": start-up screen \"" << Printable(PlainText(message))
+          << "\"\n";
     }
     if (Loading::loadMapStep != mapStep) {
       mapStep = Loading::loadMapStep;
@@ -642,7 +654,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     watch.Check(out);
     for (; photosSeen < device.gallery.saved.size(); ++photosSeen) {
-      out << "  frame " << platform::Time::frameCount() << ": photo saved: " << Printable(device.gallery.saved[photosSeen]) << "\n";
+      out << "  frame " << platform::Time::frameCount() << ": photo saved: "
+          << Printable(device.gallery.saved[photosSeen]) << "\n";
     }
     for (; bridgeCallsSeen < device.bridgeCalls.size(); ++bridgeCallsSeen) {
       out << "  frame " << platform::Time::frameCount() << ": " << Printable(device.bridgeCalls[bridgeCallsSeen])
@@ -650,7 +663,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     const bool prompt = UI::centerToast && UI::centerToast->gameObject()->activeSelf() && UI::centerToast->text;
     if (prompt && !promptShown) {
-      out << "  frame " << platform::Time::frameCount() << ": centre toast \"" << Printable(UI::centerToast->text->text) << "\"\n";
+      out << "  frame " << platform::Time::frameCount() << ": centre toast \""
+          << Printable(UI::centerToast->text->text) << "\"\n";
     }
     promptShown = prompt;
     // Once the neighbourhood is in and a whole pass has run over it.
@@ -697,7 +711,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       code = 1;
     }
   }
-  for (const std::string& line : device.Lines(platform::LogLevel::Error)) err << "orolume: error: " << Printable(line) << "\n";
+  for (const std::string& line : device.Lines(platform::LogLevel::Error)) {
+    err << "orolume: error: " << Printable(line) << "\n";
+  }
   return code;
 }
 
