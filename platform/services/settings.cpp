@@ -20,6 +20,7 @@ namespace {
 // Variant order matches kKindNames, the text kept in the kind column.
 using Value = std::variant<int, float, std::string>;
 constexpr std::array<std::string_view, 3> kKindNames = {"int", "float", "text"};
+constexpr int kBusyTimeoutMillis = 1000;
 
 // The value column has no declared type, so SQLite keeps whatever storage class
 // is bound. Floats are stored as their IEEE-754 bits: a bound double loses NaN
@@ -102,7 +103,17 @@ std::string QuickCheck(sqlite3* db) {
   return {};
 }
 
-std::string EnsureTable(sqlite3* db) {
+// Counts the schema's entries; -1 when it cannot be read.
+int SchemaEntries(sqlite3* db) {
+  Statement count(db, "SELECT count(*) FROM sqlite_schema");
+  if (!count.Prepared() || sqlite3_step(count.get()) != SQLITE_ROW) return -1;
+  return sqlite3_column_int(count.get(), 0);
+}
+
+// Whether the prefs table is there in the expected shape: sets `present`, or
+// gives the reason why the file cannot be the store.
+std::string InspectTable(sqlite3* db, bool& present) {
+  present = false;
   Statement info(db, "SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')");
   if (!info.Prepared()) return sqlite3_errmsg(db);
   std::size_t seen = 0;
@@ -116,12 +127,44 @@ std::string EnsureTable(sqlite3* db) {
     ++seen;
   }
   if (rc != SQLITE_DONE) return sqlite3_errmsg(db);
-  if (seen == kColumns.size()) return {};
+  if (seen == kColumns.size()) {
+    present = true;
+    return {};
+  }
   if (seen != 0) return "the prefs table has an unexpected shape";
-  if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+  // Only a new or empty database becomes the store: another program's file is left as it is.
+  const int entries = SchemaEntries(db);
+  if (entries < 0) return sqlite3_errmsg(db);
+  if (entries > 0) return "a database of something else (it has no prefs table), not the settings store";
+  return {};
+}
+
+// Ends the transaction that the caller began, whatever happened inside it.
+void EndTransaction(sqlite3* db) {
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::string EnsureTable(sqlite3* db) {
+  bool present = false;
+  // One read transaction, so that both looks of the inspection see the same schema.
+  if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return sqlite3_errmsg(db);
+  std::string first = InspectTable(db, present);
+  EndTransaction(db);
+  if (!first.empty() || present) return first;
+  // Looked at again and created under the write lock: two runners starting at
+  // once on a new store would otherwise both create it, and one would fail.
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return std::string("cannot create the prefs table: ") + sqlite3_errmsg(db);
   }
-  return {};
+  std::string reason = InspectTable(db, present);
+  if (reason.empty() && !present && sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    reason = std::string("cannot create the prefs table: ") + sqlite3_errmsg(db);
+  }
+  if (reason.empty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    reason = std::string("cannot create the prefs table: ") + sqlite3_errmsg(db);
+  }
+  EndTransaction(db);
+  return reason;
 }
 
 std::string LoadValues(sqlite3* db, std::map<std::string, Value, std::less<>>& values) {
@@ -163,6 +206,31 @@ std::string PrepareWrites(Store& store) {
     }
   }
   return {};
+}
+
+// Empty when a save can reach the file: a write is made and rolled back, so
+// it needs what every save needs (a writable file and room for the journal
+// beside it) and changes nothing.
+std::string ProbeWrite(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1) return "the file is read-only";
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  int version = 0;
+  if (rc == SQLITE_OK) {
+    Statement read(db, "PRAGMA user_version");
+    rc = read.Prepared() && sqlite3_step(read.get()) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+    if (rc == SQLITE_OK) version = sqlite3_column_int(read.get(), 0);
+  }
+  if (rc == SQLITE_OK) {
+    // Written back unchanged; the write alone opens the journal.
+    const std::string write = "PRAGMA user_version = " + std::to_string(version);
+    rc = sqlite3_exec(db, write.c_str(), nullptr, nullptr, nullptr);
+  }
+  std::string reason = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db);
+  EndTransaction(db);
+  // Another runner holding the file for longer than the wait says nothing about
+  // whether it can be written; its writes wait or fail one by one.
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return {};
+  return reason;
 }
 
 bool FailOpen(Store& store, const std::string& reason) {
@@ -227,15 +295,35 @@ bool PlayerPrefs::Open(const std::string& dataFolder) {
   std::filesystem::create_directories(folder, error);
   if (error) return FailOpen(store, "cannot create the folder " + dataFolder + ": " + error.message());
 
-  if (sqlite3_open_v2(store.path.c_str(), &store.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-      SQLITE_OK) {
+  // A link at the store's name is refused, never followed: it would have the
+  // store change, or create, a file somewhere else.
+  if (sqlite3_open_v2(store.path.c_str(), &store.db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+    if (std::filesystem::is_symlink(store.path, error)) {
+      return FailOpen(store, "is a symbolic link, which is not followed");
+    }
     return FailOpen(store, std::string("cannot open: ") + sqlite3_errmsg(store.db));
   }
+  // Another runner on the same data folder holds the file for the few
+  // milliseconds of its write; waiting for it beats losing the write.
+  sqlite3_busy_timeout(store.db, kBusyTimeoutMillis);
+  // Closing never checkpoints, so a file in WAL mode that turns out not to be
+  // the store is left exactly as found.
+  sqlite3_db_config(store.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   // Checks run before anything that writes, so a damaged file is never touched.
   for (auto step : {QuickCheck, EnsureTable}) {
     if (std::string reason = step(store.db); !reason.empty()) return FailOpen(store, reason);
   }
   if (std::string reason = LoadValues(store.db, store.values); !reason.empty()) return FailOpen(store, reason);
+
+  // A store that cannot be written is said so now, not at its first write;
+  // what it holds is still read.
+  if (std::string reason = ProbeWrite(store.db); !reason.empty()) {
+    store.CloseDatabase();
+    store.lastError = "settings: " + store.path + ": cannot be written (" + reason + "), so changes are not kept";
+    Debug::LogError(store.lastError);
+    return false;
+  }
 
   // Rollback journal rather than WAL: settings writes are rare and tiny, so WAL's
   // concurrent readers buy nothing, and at rest the store stays a single file.

@@ -13,10 +13,15 @@ class PlayerPrefs {
   static constexpr std::string_view kFileName = "settings.sqlite";
 
   // Opens (or creates) the store at <dataFolder>/<kFileName>; called by the
-  // engine at boot. Returns false when the folder or database cannot be opened
-  // or the file is damaged: the error is logged, the file is left untouched and
-  // the store runs in memory on defaults. Anything written before Open was
-  // never meant to reach the file and is dropped.
+  // engine at boot. The table is created only in a new or empty database, and
+  // a symbolic link at that name is never followed. Returns false when the
+  // folder or database cannot be opened, the file is damaged, is a link or is
+  // another program's database: the error is logged, the file is left
+  // untouched and the store runs in memory on defaults. A store that can be
+  // read but not written is logged too and returns false: its values are
+  // read, and writes stay in memory. Anything written before Open was never
+  // meant to reach the file and is dropped. Writes wait up to a second for
+  // another process that holds the file.
   static bool Open(const std::string& dataFolder);
   // Closes the database; the store then reads as empty.
   static void Close();

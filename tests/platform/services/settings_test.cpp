@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,11 +10,13 @@
 #include <bit>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,54 @@ void Exec(const std::string& path, const char* sql) {
   EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
   sqlite3_free(message);
   sqlite3_close(db);
+}
+
+// Bytes of each file, or nullopt for a file that is absent.
+std::vector<std::optional<std::string>> Snapshot(const std::vector<std::string>& paths) {
+  std::vector<std::optional<std::string>> bytes;
+  for (const std::string& path : paths) {
+    if (fs::exists(fs::symlink_status(path))) {
+      bytes.push_back(ReadBytes(path));
+    } else {
+      bytes.push_back(std::nullopt);
+    }
+  }
+  return bytes;
+}
+
+// Leaves a database in WAL mode whose last rows are still in its log.
+void WriteForeignWalDatabase(const std::string& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "PRAGMA journal_mode = WAL; CREATE TABLE photos (name TEXT);"
+                         "INSERT INTO photos VALUES ('a'), ('b')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+}
+
+// Runs `body` as a user that file permissions bind: root is not bound by
+// them, so there it runs in a child process as nobody.
+void AsUnprivileged(const std::function<void()>& body) {
+  if (geteuid() != 0) {
+    body();
+    return;
+  }
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+    body();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged part failed (2: could not become nobody)";
 }
 
 class PlayerPrefsTest : public ::testing::Test {
@@ -419,6 +470,161 @@ TEST_F(PlayerPrefsTest, AFailedWriteIsLoggedOnceAndKeptForThisRun) {
     EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
     EXPECT_FALSE(PlayerPrefs::HasKey("region"));
     PlayerPrefs::Close();
+  }
+}
+
+struct ForeignCase {
+  const char* name;
+  std::function<void()> make;
+  std::vector<std::string> watched;  // files that must stay as they were, or absent
+  const char* reason;
+};
+
+TEST_F(PlayerPrefsTest, AnotherProgramsDatabaseOrALinkIsRefusedAndLeftAsItWas) {
+  const std::string elsewhere = folder_ + "/elsewhere";
+  const std::string otherStore = elsewhere + "/" + std::string(PlayerPrefs::kFileName);
+  const ForeignCase cases[] = {
+      {"another program's database",
+       [&] { Exec(DbPath(), "CREATE TABLE photos (name TEXT); INSERT INTO photos VALUES ('a')"); },
+       {DbPath(), DbPath() + "-journal"},
+       "something else"},
+      {"another program's database in WAL mode", [&] { WriteForeignWalDatabase(DbPath()); },
+       {DbPath(), DbPath() + "-wal"}, "something else"},
+      {"a link to a settings store elsewhere",
+       [&] {
+         WriteHealthyStore(elsewhere);
+         fs::create_symlink(otherStore, DbPath());
+       },
+       {otherStore, otherStore + "-journal"},
+       "link"},
+      {"a link to nowhere", [&] { fs::create_symlink(elsewhere + "/missing.sqlite", DbPath()); },
+       {elsewhere + "/missing.sqlite"}, "link"},
+  };
+  for (const ForeignCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    fs::create_directories(elsewhere);
+    c.make();
+    const auto before = Snapshot(c.watched);
+    errors_.clear();
+
+    EXPECT_FALSE(PlayerPrefs::Open(folder_));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].rfind("settings: " + DbPath() + ": ", 0), 0u) << errors_[0];
+    EXPECT_NE(errors_[0].find(c.reason), std::string::npos) << errors_[0];
+    EXPECT_FALSE(PlayerPrefs::IsPersistent());
+    EXPECT_EQ(PlayerPrefs::GetInt("volume", -1), -1) << "defaults, not the linked store's values";
+    PlayerPrefs::SetInt("volume", 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("volume"), 3);
+    PlayerPrefs::Close();
+    EXPECT_EQ(Snapshot(c.watched), before);
+  }
+}
+
+TEST_F(PlayerPrefsTest, ANewOrEmptyDatabaseOrOneWithTheStoresTableBecomesTheStore) {
+  const struct {
+    const char* name;
+    std::function<void()> make;
+  } cases[] = {
+      {"no file", [] {}},
+      {"an empty file", [&] { WriteBytes(DbPath(), ""); }},
+      {"a database without tables", [&] { Exec(DbPath(), "PRAGMA user_version = 7"); }},
+      {"the store's table beside another",
+       [&] {
+         WriteHealthyStore(folder_);
+         Exec(DbPath(), "CREATE TABLE later (x)");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    c.make();
+    errors_.clear();
+    ASSERT_TRUE(PlayerPrefs::Open(folder_)) << PlayerPrefs::LastError();
+    EXPECT_TRUE(PlayerPrefs::IsPersistent());
+    PlayerPrefs::SetString("region", "花蓮");
+    Reopen();
+    EXPECT_EQ(PlayerPrefs::GetString("region"), "花蓮");
+    EXPECT_TRUE(errors_.empty());
+    PlayerPrefs::Close();
+  }
+}
+
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenSaysSoAtOpenAndIsStillRead) {
+  const struct {
+    const char* name;
+    mode_t folderMode, fileMode;
+  } cases[] = {
+      {"read-only file", 0777, 0444},
+      // The journal cannot be created beside the file.
+      {"read-only folder", 0555, 0666},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(folder_);
+    WriteHealthyStore(folder_);
+    ::chmod(DbPath().c_str(), c.fileMode);
+    ::chmod(folder_.c_str(), c.folderMode);
+    const std::string before = ReadBytes(DbPath());
+    errors_.clear();
+
+    AsUnprivileged([&] {
+      EXPECT_FALSE(PlayerPrefs::Open(folder_));
+      EXPECT_FALSE(PlayerPrefs::IsPersistent()) << "known before any write";
+      ASSERT_EQ(errors_.size(), 1u);
+      EXPECT_EQ(errors_[0].rfind("settings: " + DbPath() + ": cannot be written (", 0), 0u) << errors_[0];
+      EXPECT_EQ(PlayerPrefs::LastError(), errors_[0]);
+      EXPECT_EQ(PlayerPrefs::GetInt("volume", -1), 8) << "what the file holds is read";
+      PlayerPrefs::SetInt("volume", 3);
+      PlayerPrefs::DeleteKey("peak 1");
+      EXPECT_EQ(PlayerPrefs::GetInt("volume", -1), 3);
+      EXPECT_FALSE(PlayerPrefs::HasKey("peak 1"));
+      EXPECT_EQ(errors_.size(), 1u) << "no error per write";
+      PlayerPrefs::Close();
+    });
+    ::chmod(folder_.c_str(), 0700);
+    EXPECT_EQ(ReadBytes(DbPath()), before);
+    EXPECT_FALSE(fs::exists(DbPath() + "-journal"));
+  }
+}
+
+TEST_F(PlayerPrefsTest, TwoProcessesWritingOneStoreLoseNoWrite) {
+  constexpr int kWrites = 100;
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  pid_t children[2];
+  for (int who = 0; who < 2; ++who) {
+    children[who] = fork();
+    ASSERT_NE(children[who], -1);
+    if (children[who] == 0) {
+      ::close(gate[1]);
+      char byte;
+      while (::read(gate[0], &byte, 1) > 0) {
+      }
+      // Both start writing at once, the gate's closing lets them go.
+      int failures = PlayerPrefs::Open(folder_) ? 0 : 1;
+      for (int i = 0; i < kWrites; ++i) {
+        PlayerPrefs::SetInt(std::to_string(who) + ":" + std::to_string(i), i);
+        if (!PlayerPrefs::IsPersistent()) ++failures;
+      }
+      if (failures > 0) std::fprintf(stderr, "process %d: %s\n", who, PlayerPrefs::LastError().c_str());
+      _exit(failures > 100 ? 100 : failures);
+    }
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed writes (or a failed open) in one process";
+  }
+  ASSERT_TRUE(PlayerPrefs::Open(folder_)) << PlayerPrefs::LastError();
+  for (int who = 0; who < 2; ++who) {
+    for (int i = 0; i < kWrites; ++i) {
+      EXPECT_EQ(PlayerPrefs::GetInt(std::to_string(who) + ":" + std::to_string(i), -1), i) << who << ":" << i;
+    }
   }
 }
 
