@@ -20,7 +20,8 @@ class Gallery {
   // alpha, to <picturesFolder>/<album>/<fileName>, the album folder created as
   // needed. An existing file is never replaced: the name then gets "-1", "-2",
   // ... before its extension. The photo appears under its name complete or
-  // not at all.
+  // not at all; the hidden temporary files that killed saves left in the album
+  // are removed when a save opens it.
   //
   // When granted, `callback` runs once, synchronously, before this returns:
   // with true and the final path, or with false and an empty path after the

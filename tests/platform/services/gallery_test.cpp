@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -164,6 +167,32 @@ TEST_F(GalleryTest, NamesThatWouldLeaveTheAlbumAreRefused) {
   }
   EXPECT_THAT(device.gallery.saved, IsEmpty());
   EXPECT_THAT(FilesUnderRoot(), IsEmpty());
+}
+
+TEST_F(GalleryTest, OpeningTheAlbumRemovesOnlyTheTemporariesOfKilledSaves) {
+  const fs::path album = pictures_ / "Peaks";
+  fs::create_directories(album);
+  const auto write = [](const fs::path& path) { std::ofstream(path) << "half a photo"; };
+  write(album / ".saving-Ab12Cd");  // a killed save's
+  write(album / ".saving-Zz99Yy");  // a save in progress holds its lock
+  const int inProgress = ::open((album / ".saving-Zz99Yy").c_str(), O_RDONLY);
+  ASSERT_GE(inProgress, 0);
+  ASSERT_EQ(::flock(inProgress, LOCK_EX), 0);
+  write(root_ / "outside.txt");
+  fs::create_symlink(root_ / "outside.txt", album / ".saving-Lk00Lk");
+  fs::create_directory(album / ".saving-Dir123");
+  for (const char* other : {".saving-abc", ".saving-Ab12Cd.jpg", ".saving-Ab12C!", "saving-Ab12Cd", "view.jpg"}) {
+    write(album / other);
+  }
+
+  Save("Peaks", "new.jpg");
+
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].success);
+  EXPECT_THAT(Entries(album), ElementsAre(".saving-Ab12C!", ".saving-Ab12Cd.jpg", ".saving-Dir123", ".saving-Lk00Lk",
+                                          ".saving-Zz99Yy", ".saving-abc", "new.jpg", "saving-Ab12Cd", "view.jpg"));
+  EXPECT_EQ(ReadBytes(root_ / "outside.txt"), "half a photo") << "a link is not followed";
+  ::close(inProgress);
 }
 
 // Solid blocks of one chroma block each, so JPEG's colour subsampling keeps
