@@ -8,6 +8,8 @@
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
+#include "view/control/Compass.h"
+#include "view/control/HorizontalSlider.h"
 #include "view/peaks/Peak.h"
 
 namespace orolume {
@@ -57,6 +59,71 @@ class ControllerTest : public ::testing::Test {
   GameObject* arCamera = nullptr;
   Peak* peak = nullptr;
 };
+
+// The angle `actual` equals `expected` up to whole turns.
+::testing::AssertionResult SameAngle(float actual, float expected) {
+  const float d = Mathf::DeltaAngle(actual, expected);
+  if (std::abs(d) < 1e-3f) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << actual << " is not " << expected << " (off by " << d << ")";
+}
+
+void ExpectAngles(Vector3 actual, Vector3 expected, const char* node) {
+  EXPECT_TRUE(SameAngle(actual.x, expected.x)) << node << " x";
+  EXPECT_TRUE(SameAngle(actual.y, expected.y)) << node << " y";
+  EXPECT_TRUE(SameAngle(actual.z, expected.z)) << node << " z";
+}
+
+TEST_F(ControllerTest, ThePoseComposesTheTrackedAttitudeTheManualTurnAndNorth) {
+  // The rig under a node turned by the terrain side, so that world and local
+  // angles of the session origin differ.
+  GameObject* rig = GameObject::Create("Rig");
+  rig->transform()->SetLocalEulerAngles({0, 25, 0});
+  GameObject* origin = GameObject::Create("AR Session Origin", rig);
+  GameObject* rollCancel = GameObject::Create("AR Pitch", origin);
+  GameObject* view = GameObject::Create("View Camera", rollCancel);
+  GameObject* strip = GameObject::Create("Compass Parent", origin);
+  Compass* compass = GameObject::Create("Compass")->AddComponent<Compass>();
+  compass->pointer = GameObject::Create("Pointer", compass->gameObject())->transform();
+  controller->arSessionOrigin = origin->transform();
+  controller->arPitch = rollCancel->transform();
+  controller->viewCamera = view->transform();
+  controller->compassParent = strip->transform();
+  controller->compass = compass;
+
+  struct Case {
+    Vector3 a;  // the AR camera's local angles
+    float pitch, yaw, north, horizon;
+    Vector3 arPitch, viewCamera, originWorld, needle, compassParent;
+  } cases[] = {
+      {{10, 30, 20}, 5, 40, 15, 3,
+       {0, 0, -20}, {5, 0, 17}, {0, 55, 0}, {0, 0, 40 + 30 + 15 - 20}, {15, -55, 0}},
+      // Looking up (350 is −10), a negative manual pitch and yaw, north past a half turn.
+      {{350, 300, 90}, -20, -100, 200, -5,
+       {0, 0, -90}, {-20, 0, 95}, {0, 100, 0}, {0, 0, -100 + 300 + 200 - 90}, {330, -100, 0}},
+      // The origin's yaw is read back wrapped: 300 + 100 is 40.
+      {{0, 0, 0}, 45, 300, 100, 0, {0, 0, 0}, {45, 0, 0}, {0, 40, 0}, {0, 0, 400}, {45, -40, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("a (" + std::to_string(c.a.x) + ", " + std::to_string(c.a.y) + ", " + std::to_string(c.a.z) + ")");
+    arCamera->transform()->SetLocalEulerAngles(c.a);
+    controller->pitch = c.pitch;
+    Controller::yaw = c.yaw;
+    compass->rotationOffset = c.north;
+    HorizontalSlider::value = c.horizon;
+    controller->ARUpdate();
+    ExpectAngles(rollCancel->transform()->localEulerAngles(), c.arPitch, "roll-cancelling node");
+    ExpectAngles(view->transform()->localEulerAngles(), c.viewCamera, "view camera");
+    ExpectAngles(origin->transform()->eulerAngles(), c.originWorld, "session origin (world)");
+    ExpectAngles(compass->pointer->localEulerAngles(), c.needle, "needle");
+    ExpectAngles(strip->transform()->localEulerAngles(), c.compassParent, "compass parent");
+  }
+  HorizontalSlider::value = 0;
+
+  // Registered for the moment before every rendered frame.
+  arCamera->transform()->SetLocalEulerAngles({0, 0, 30});
+  engine.Frame();
+  ExpectAngles(rollCancel->transform()->localEulerAngles(), {0, 0, -30}, "after a frame");
+}
 
 TEST_F(ControllerTest, MoveTurnsTheDragIntoTheUsersFrame) {
   struct Case {
