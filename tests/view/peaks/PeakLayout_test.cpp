@@ -243,6 +243,77 @@ TEST_F(PeakLayoutTest, TwoClusterMembersStandSideBySideAroundTheirMiddle) {
   EXPECT_TRUE(Label(c)->isBottom);
 }
 
+// A name long enough to wrap onto more lines, which makes its plate thicker.
+const std::string kLongName = std::string("玉山") + [] {
+  std::string s;
+  for (int i = 0; i < 19; ++i) s += "北峰";
+  return s;
+}();
+
+TEST_F(PeakLayoutTest, UnequalMembersWidenEachEndOfTheSpanByTheirOwnHalfWidth) {
+  const int wide = AddLabel(500, 1000, kLongName);
+  const int narrow = AddLabel(520, 1000, "雲嶺");
+  const int low = AddLabel(100, 1600);   // moved next to either end of the span below
+  const int high = AddLabel(900, 1600);
+  peak->Select({510, 1000});
+  Layout();
+  ASSERT_THAT(peak->selectPeak, ElementsAre(wide, narrow));
+  Layout();
+  const float g = UI::dpiScale;
+  const float wa = Width(wide), wb = Width(narrow), w = Width(low);
+  ASSERT_GT(wa - wb, 8) << "the plates differ";
+  const float span = g + (wa + wb) / 2;
+  EXPECT_NEAR(Label(wide)->lastOffset, (510 - span / 2) - 500, 1e-3);
+  EXPECT_NEAR(Label(narrow)->lastOffset, (510 + span / 2) - 520, 1e-3);
+
+  // The wide member's slot is the left end: the span reaches its half width
+  // further there, and the narrow one's at the right end.
+  const float lo = 510 - span / 2 - wa / 2 - w / 2 - g;
+  const float loOther = 510 - span / 2 - wb / 2 - w / 2 - g;
+  const float hi = 510 + span / 2 + wb / 2 + w / 2 + g;
+  const float hiOther = 510 + span / 2 + wa / 2 + w / 2 + g;
+  peak->availablePeak.at(low).position = WorldAt((lo + loOther) / 2, 1600);
+  peak->availablePeak.at(high).position = WorldAt((hi + hiOther) / 2, 1600);
+  Layout();
+  EXPECT_TRUE(Label(low)->isBottom) << "inside the span at the wide end";
+  EXPECT_TRUE(Label(high)->visible);
+  EXPECT_FALSE(Label(high)->isBottom) << "past the span at the narrow end";
+}
+
+TEST_F(PeakLayoutTest, InLandscapeTheClusterRunsDownTheScreenAsTheUserSeesItLeftToRight) {
+  UI::orientation = 1;
+  UI::landscape = true;
+  UI::rotation = -90;
+  // Held this way the user's right is down the screen: the upper point is the left one.
+  const int right = AddLabel(540, 1000, "雲嶺");
+  const int left = AddLabel(540, 1020, kLongName);
+  const int probe = AddLabel(200, 200);
+  peak->Select({540, 1010});
+  Layout();
+  ASSERT_THAT(peak->selectPeak, ElementsAre(left, right));
+  Layout();
+  const float g = UI::dpiScale;
+  const float wl = Width(left), wr = Width(right), w = Width(probe);
+  ASSERT_GT(wl - wr, 8);
+  // Row coordinates are y − screen height, and the slots run against them.
+  const float middle = 1010 - kHeight;
+  const float span = g + (wl + wr) / 2;
+  const float leftSlot = middle + span / 2, rightSlot = middle - span / 2;
+  EXPECT_NEAR(Label(left)->lastOffset, (1020 - kHeight) - leftSlot, 1e-3) << "positive toward the user's right";
+  EXPECT_NEAR(Label(right)->lastOffset, (1000 - kHeight) - rightSlot, 1e-3);
+
+  // The span's upper end belongs to the wide left member.
+  const float hi = middle + span / 2 + wl / 2 + w / 2 + g;
+  const float hiOther = middle + span / 2 + wr / 2 + w / 2 + g;
+  peak->availablePeak.at(probe).position = WorldAt(300, (hi + hiOther) / 2 + kHeight);
+  Layout();
+  EXPECT_TRUE(Label(probe)->isBottom) << "inside the span at the wide end";
+
+  UI::orientation = 0;
+  UI::landscape = false;
+  UI::rotation = 0;
+}
+
 TEST_F(PeakLayoutTest, TheBackKeysEmptyTapLowersTheCluster) {
   const int a = AddLabel(540, 1000);
   peak->Select({540, 1000});
