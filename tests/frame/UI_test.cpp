@@ -4,13 +4,16 @@
 
 #include <limits>
 
+#include "frame/Toast.h"
 #include "platform/services/application.h"
 #include "platform/services/ar.h"
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/services/screen.h"
 #include "platform/core/time.h"
+#include "platform/ui/ui_text.h"
 #include "scenes/Scenes.h"
+#include "startup/Loading.h"
 
 namespace orolume {
 namespace {
@@ -179,6 +182,41 @@ TEST_F(UITest, GetTimeReadsTheLocalWallClock) {
   device.wallClockStartMillis = LocalDateTime{2026, 12, 27, 8, 0, 0, 0}.ToMillis();
   engine.Frame(0.25);
   EXPECT_DOUBLE_EQ(UI::GetTime(), (LocalDateTime{2026, 12, 27, 8, 0, 0, 250}.ToMillis()));
+}
+
+TEST_F(UITest, TheBackKeyPromptsOnTheCentreToastThenLeavesAndClearsBothToasts) {
+  device.wallClockStartMillis = LocalDateTime{2026, 5, 1, 9, 0, 0, 0}.ToMillis();
+  Boot();
+  engine.Frame();
+  Loading::open = false;  // past the start-up screen, in the main view
+  UI::Toast("照片儲存失敗", true);
+  engine.Frame();
+
+  device.PressBack();
+  engine.Frame();
+  Toast* prompt = UI::centerToast.get();
+  Toast* normal = UI::toast.get();
+  ASSERT_TRUE(prompt->gameObject()->activeSelf());
+  EXPECT_EQ(prompt->text->text, "再按一次離開");
+  EXPECT_TRUE(device.bridgeCalls.empty()) << "the first press only prompts";
+  engine.Advance(0.6);
+  EXPECT_GT(prompt->group->alpha, 0.0f);
+  EXPECT_TRUE(normal->gameObject()->activeSelf());
+
+  device.PressBack();
+  engine.Frame();
+  ASSERT_EQ(device.bridgeCalls.size(), 1u);
+  EXPECT_EQ(device.bridgeCalls[0], "currentActivity.moveTaskToBack(true)");
+  for (Toast* t : {prompt, normal}) {
+    SCOPED_TRACE(t->gameObject()->name);
+    EXPECT_FALSE(t->gameObject()->activeSelf());
+    EXPECT_EQ(t->rate, 0.0f);
+    EXPECT_EQ(t->group->alpha, 0.0f);
+  }
+  engine.Advance(3);
+  EXPECT_FALSE(prompt->gameObject()->activeSelf()) << "no timer brings a toast back";
+  EXPECT_FALSE(normal->gameObject()->activeSelf());
+  Loading::open = true;
 }
 
 TEST(UIConstants, ColoursAndName) {
