@@ -94,7 +94,7 @@ void PresentPeak::SetInfoColor() {
 
 void PresentPeak::SetFontSize() {
   if (title) title->fontSize = Setting::fontSize;
-  if (altitude) altitude->fontSize = static_cast<int>(static_cast<float>(Setting::fontSize) * kAltitudeShare);
+  if (altitude) altitude->fontSize = Mathf::FloatToInt(static_cast<float>(Setting::fontSize) * kAltitudeShare);
 }
 
 void PresentPeak::CheckSelect(bool forceFalse) {
@@ -121,8 +121,8 @@ void PresentPeak::Resize() {
     landscapeHeight = thickness + kLandscapeGap * UI::dpiScale;
     if (title && layoutGroup) {
       const float t = title->preferredHeight();
-      layoutGroup->padding.left =
-          static_cast<int>(Mathf::RoundToEven(kIconShare * t + static_cast<float>(layoutGroup->padding.right)));
+      // Saturating: the text's height follows the stored font size.
+      layoutGroup->padding.left = Mathf::RoundToInt(kIconShare * t + static_cast<float>(layoutGroup->padding.right));
       if (location) {
         if (auto* icon = dynamic_cast<RectTransform*>(location->transform())) {
           icon->sizeDelta = {t, t};
