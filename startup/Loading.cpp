@@ -5,6 +5,7 @@
 
 #include "frame/Timeout.h"
 #include "frame/UI.h"
+#include "platform/core/math.h"
 #include "platform/services/ar.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
@@ -113,11 +114,11 @@ void Loading::Layout() {
     dpiScale = UI::dpiScale;
     const float d = dpiScale;
     // Nearest integer with halves to even, as the default rounding mode does.
-    const int fontSize = static_cast<int>(std::nearbyint(10 * d));
+    const int fontSize = platform::Mathf::RoundToInt(10 * d);
     if (info) info->fontSize = fontSize;
     if (ellipsisGap) ellipsisGap->fontSize = fontSize;
     if (layout) {
-      const int pad = static_cast<int>(10 * d);
+      const int pad = platform::Mathf::FloatToInt(10 * d);
       layout->padding = {pad, pad, pad, pad};
     }
     if (button) button->transform()->SetLocalScale({0.1f * d, 0.1f * d, 0.1f * d});
@@ -130,7 +131,7 @@ void Loading::Layout() {
       }
     }
     if (icon) icon->sizeDelta = {60 * d, 60 * d};
-    if (layout && icon) layout->padding.top += static_cast<int>(icon->sizeDelta.y) / 2;
+    if (layout && icon) layout->padding.top += platform::Mathf::FloatToInt(icon->sizeDelta.y) / 2;
   }
   if (UI::width != screenWidth) {
     screenWidth = UI::width;

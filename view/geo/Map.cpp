@@ -6,6 +6,7 @@
 #include "frame/Setting.h"
 #include "frame/Timeout.h"
 #include "platform/core/log.h"
+#include "platform/core/math.h"
 #include "platform/world/physics.h"
 #include "platform/world/terrain.h"
 #include "platform/core/scene.h"
@@ -60,11 +61,11 @@ float Map::GetAltitude(float px, float pz) {
 }
 
 int Map::CellColumn(float px) const {
-  return static_cast<int>(std::floor((px + size * (static_cast<float>(terrainColumn) * 0.5f)) / size));
+  return Mathf::FloorToInt((px + size * (static_cast<float>(terrainColumn) * 0.5f)) / size);
 }
 
 int Map::CellRow(float pz) const {
-  return static_cast<int>(std::floor((pz + size * (static_cast<float>(terrainRaw) * 0.5f)) / size));
+  return Mathf::FloorToInt((pz + size * (static_cast<float>(terrainRaw) * 0.5f)) / size);
 }
 
 std::string Map::CellKey(int column, int row) { return std::to_string(column) + "_" + std::to_string(row); }
