@@ -184,7 +184,7 @@ void BuildMap() {
   GameObject* world = Node("Map");
   Map* map = world->AddComponent<Map>();
   Peak* peak = world->AddComponent<Peak>();
-  if (auto error = ReadCatalogue(CataloguePath(), peak->data)) platform::Debug::LogError(*error);
+  LoadCatalogue(*peak);
   peak->viewCamera = viewCamera;
   peak->peakPoint = labelTemplate;
   peak->canvas = labels;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/text.h"
+#include "platform/device/Device.h"
 #include "view/geo/Map.h"
 
 namespace orolume::scenes {
@@ -56,7 +59,7 @@ struct TileFields {
   std::string magic = "OROTILE1";
   std::int32_t tile = 7;
   std::int32_t resolution = 3;
-  float size = 160;
+  float size = kTileSide;
   float heightScale = 0.5f;
   std::vector<std::uint16_t> units = {0, 1, 2, 3, 4, 5, 6, 7, 65535};
 };
@@ -91,7 +94,7 @@ TEST(ReadTile, RoundTripsEveryFieldAndScalesTheHeights) {
   ASSERT_EQ(ReadTile(path, out), std::nullopt);
   EXPECT_EQ(out.tile, 7);
   EXPECT_EQ(out.resolution, 3);
-  EXPECT_EQ(out.size, 160.0f);
+  EXPECT_EQ(out.size, kTileSide);
   EXPECT_THAT(out.heights, ::testing::ElementsAre(0, 0.5f, 1, 1.5f, 2, 2.5f, 3, 3.5f, 32767.5f));
 }
 
@@ -118,15 +121,20 @@ TEST(ReadTile, RefusesEachKindOfBadFileAndKeepsTheOldResult) {
       {"other tile", with([](TileFields& f) { f.tile = 8; }), "tile_7.bin", "holds tile 8, not 7"},
       {"resolution 1", with([](TileFields& f) { f.resolution = 1; f.units = {0}; }), "tile_7.bin", "resolution 1 is outside 2..8193"},
       {"resolution 8194", with([](TileFields& f) { f.resolution = 8194; }), "tile_7.bin", "resolution 8194 is outside"},
-      {"size 0", with([](TileFields& f) { f.size = 0; }), "tile_7.bin", "size 0 is not a positive number"},
-      {"size negative", with([](TileFields& f) { f.size = -160; }), "tile_7.bin", "size -160 is not"},
-      {"size NaN", with([](TileFields& f) { f.size = std::nanf(""); }), "tile_7.bin", "size NaN is not"},
-      {"size infinite", with([](TileFields& f) { f.size = INFINITY; }), "tile_7.bin", "size Infinity is not"},
+      {"size 0", with([](TileFields& f) { f.size = 0; }), "tile_7.bin", "size 0 m is not the grid's tile side of 81920 m"},
+      {"size negative", with([](TileFields& f) { f.size = -kTileSide; }), "tile_7.bin", "size -81920 m is not"},
+      {"size NaN", with([](TileFields& f) { f.size = std::nanf(""); }), "tile_7.bin", "size NaN m is not"},
+      {"size infinite", with([](TileFields& f) { f.size = INFINITY; }), "tile_7.bin", "size Infinity m is not"},
+      {"size of a small tile", with([](TileFields& f) { f.size = 160; }), "tile_7.bin", "size 160 m is not the grid's"},
+      {"size a step over", with([](TileFields& f) { f.size = std::nextafter(kTileSide, 1e6f); }), "tile_7.bin",
+       "size 81920.01 m is not"},
       {"height scale 0", with([](TileFields& f) { f.heightScale = 0; }), "tile_7.bin", "height scale 0 is not"},
+      {"heights overflow", with([](TileFields& f) { f.heightScale = 3e38f; }), "tile_7.bin",
+       "heights are not finite: 65535 units at height scale 3E+38 overflow"},
       {"short header", good.substr(0, 20), "tile_7.bin", "truncated"},
       {"short heights", good.substr(0, good.size() - 9), "tile_7.bin", "truncated"},
       {"no checksum", good.substr(0, good.size() - 8), "tile_7.bin", "truncated"},
-      {"trailing bytes", good + "x", "tile_7.bin", "after the checksum (file damaged)"},
+      {"trailing bytes", good + "x", "tile_7.bin", "too large: 51 bytes, the header makes it 50 (file damaged)"},
       {"flipped height", flippedHeight, "tile_7.bin", "checksum does not match (file damaged)"},
       {"flipped checksum", flippedSum, "tile_7.bin", "checksum does not match (file damaged)"},
       {"placeholder tile", with([](TileFields& f) { f.tile = 13; }), "tile_13.bin", "no tile 13"},
@@ -156,6 +164,48 @@ TEST(ReadTile, RefusesAFileNameThatNamesNoTile) {
   const auto error = ReadTile(path, out);
   ASSERT_TRUE(error);
   EXPECT_THAT(*error, StartsWith(path + ": not a tile file name"));
+}
+
+// What may stand at a world file's path in place of a good file: each is
+// refused for what it is, without reading it whole (or, for a pipe, waiting
+// on it).
+struct StandIn {
+  const char* name;
+  std::function<void(const std::string& path, const std::string& good)> make;
+  std::string what;
+};
+
+constexpr std::uintmax_t kSparseBytes = std::uintmax_t{8} << 30;
+
+std::vector<StandIn> StandIns(const std::string& tooLarge) {
+  return {
+      {"folder", [](const std::string& path, const std::string&) { std::filesystem::create_directory(path); },
+       "is a folder, not a file"},
+      {"link to a device",
+       [](const std::string& path, const std::string&) { std::filesystem::create_symlink("/dev/zero", path); },
+       "is a device, not a regular file"},
+      {"pipe", [](const std::string& path, const std::string&) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+       "is a pipe, not a regular file"},
+      {"sparse 8 GiB",
+       [](const std::string& path, const std::string& good) {
+         WriteFile(path, good);
+         std::filesystem::resize_file(path, kSparseBytes);
+       },
+       tooLarge},
+  };
+}
+
+TEST(ReadTile, RefusesWhatIsNotATileFileWithoutReadingIt) {
+  for (const StandIn& c : StandIns("too large: 8589934592 bytes, the header makes it 50 (file damaged)")) {
+    TempFolder folder;
+    const std::string path = folder / "tile_7.bin";
+    c.make(path, TileBytes({}));
+    TileHeights out;
+    const auto error = ReadTile(path, out);
+    ASSERT_TRUE(error) << c.name;
+    EXPECT_EQ(*error, "tile 7: " + path + ": " + c.what) << c.name;
+    EXPECT_EQ(out.tile, 0) << c.name;
+  }
 }
 
 // ---- catalogue files -------------------------------------------------------
@@ -253,6 +303,8 @@ TEST(ReadCatalogue, RefusesAMalformedOrContractBreakingLineAndReturnsNothing) {
   };
   for (const Case& c : cases) {
     for (const std::size_t at : {std::size_t{0}, std::size_t{700}, std::size_t{1634}}) {
+      // A blank last line closes the file; see the accepted forms below.
+      if (c.line.empty() && at == 1634) continue;
       TempFolder folder;
       const std::string path = folder / "peaks.csv";
       std::vector<std::string> lines = ValidLines();
@@ -283,7 +335,8 @@ TEST(ReadCatalogue, RefusesABadFileAsAWhole) {
       {"missing", "-", ": ", "cannot be opened"},
       {"empty", "", ":1: ", "missing the header"},
       {"other header", "name,lat,lon,ele,group\n", ":1: ", "header is 'name,lat,lon,ele,group'"},
-      {"header with a byte-order mark", "\xEF\xBB\xBF" + Join(ValidLines()), ":1: ", "expected 'name,lat,lon"},
+      {"byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF" + Join(ValidLines()), ":1: ", "expected 'name,lat,lon"},
+      {"two blank last lines", Join(ValidLines()) + "\n\n", ":1637: ", "found 1"},
       {"only 1634 peaks", Join(tooFew), ": ", "1634 peaks, at least 1635 needed"},
   };
   for (const Case& c : cases) {
@@ -297,6 +350,149 @@ TEST(ReadCatalogue, RefusesABadFileAsAWhole) {
     EXPECT_THAT(*error, HasSubstr(c.what)) << c.name;
     EXPECT_TRUE(out.empty()) << c.name;
   }
+}
+
+// The same catalogue in each form a CSV writer may give it reads the same.
+TEST(ReadCatalogue, TakesLineEndsByteOrderMarkBlankLastLineAndQuotedFields) {
+  const std::vector<std::string> lines = ValidLines();
+  auto crlf = [](const std::string& text) {
+    std::string out;
+    for (const char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  auto tail = [&](std::size_t id) { return lines[id].substr(lines[id].find(',')); };
+  std::string noFinalNewline = Join(lines);
+  noFinalNewline.pop_back();
+  // Every field of line 5 quoted; a doubled quote, a comma and a line break
+  // inside the quoted names of 6 to 8.
+  std::vector<std::string> quotedLines = lines;
+  quotedLines[5].clear();
+  for (std::size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
+    comma = lines[5].find(',', start);
+    quotedLines[5] += (start ? ",\"" : "\"") + lines[5].substr(start, comma - start) + "\"";
+  }
+  quotedLines[6] = "\"雲\"\"頂\"\"山\"" + tail(6);
+  quotedLines[7] = "\"北峰,南峰\"" + tail(7);
+  quotedLines[8] = "\"上\n下\"" + tail(8);
+  std::map<std::size_t, std::string> quotedNames = {{6, "雲\"頂\"山"}, {7, "北峰,南峰"}, {8, "上\n下"}};
+  std::map<std::size_t, std::string> quotedNamesCrlf = quotedNames;
+  quotedNamesCrlf[8] = "上\r\n下";  // kept as it stands inside the quotes
+
+  struct Case {
+    const char* name;
+    std::string text;
+    std::map<std::size_t, std::string> names;  // ids whose name differs from ValidLines()
+  };
+  const Case cases[] = {
+      {"LF", Join(lines), {}},
+      {"CRLF", crlf(Join(lines)), {}},
+      {"byte-order mark", "\xEF\xBB\xBF" + Join(lines), {}},
+      {"blank last line", Join(lines) + "\n", {}},
+      {"CRLF, byte-order mark and blank last line", "\xEF\xBB\xBF" + crlf(Join(lines) + "\n"), {}},
+      {"no final line end", noFinalNewline, {}},
+      {"quoted fields", Join(quotedLines), quotedNames},
+      {"quoted fields with CRLF", crlf(Join(quotedLines)), quotedNamesCrlf},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::string path = folder / "peaks.csv";
+    WriteFile(path, c.text);
+    std::vector<Peak::PeakData> out;
+    ASSERT_EQ(ReadCatalogue(path, out), std::nullopt) << c.name;
+    ASSERT_EQ(out.size(), lines.size()) << c.name;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+      const Peak::PeakData& p = out[k];
+      const auto renamed = c.names.find(k);
+      const std::string expected = renamed == c.names.end() ? lines[k] : renamed->second + tail(k);
+      ASSERT_EQ(Line(p.name, {p.lat, p.lon}, p.ele, p.hundred, p.smallHundred, p.group), expected) << c.name;
+    }
+  }
+}
+
+// Quotes out of place, and what a message quotes, by the line they are on:
+// after a quoted line break the lines still count from the file's start.
+TEST(ReadCatalogue, RefusesMisplacedQuotesAtTheirLine) {
+  struct Case {
+    const char* name;
+    std::string line;
+    int lineOffset;  // lines before the damaged one's own number
+    const char* what;
+  };
+  const std::string rest = ValidLines()[700].substr(ValidLines()[700].find(','));
+  const Case cases[] = {
+      {"stray quote", "雲\"嶺山" + rest, 0, "stray quote in field 1 '雲\"嶺山'"},
+      {"stray quote in a number", "雲嶺山,23\"5" + rest.substr(rest.find(',', 1)), 0, "stray quote in field 2"},
+      {"text after the closing quote", "\"雲嶺\"山" + rest, 0, "text after the closing quote of field 1"},
+      {"quote not closed", "\"雲嶺山" + rest, 0, "quoted field 1 is not closed"},
+      {"after a quoted line break", "\"上\n下\"" + rest + "\n雲\"嶺山" + rest, 2, "stray quote in field 1"},
+      {"carriage return in a field", "雲嶺山,23\r.5" + rest.substr(rest.find(',', 1)), 0, "lat '23\\r.5' is not a number"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::string path = folder / "peaks.csv";
+    std::vector<std::string> lines = ValidLines();
+    lines[700] = c.line;
+    WriteFile(path, Join(lines));
+    std::vector<Peak::PeakData> out;
+    const auto error = ReadCatalogue(path, out);
+    ASSERT_TRUE(error) << c.name;
+    EXPECT_THAT(*error, StartsWith(path + ":" + std::to_string(702 + c.lineOffset) + ": ")) << c.name;
+    EXPECT_THAT(*error, HasSubstr(c.what)) << c.name;
+    EXPECT_EQ(error->find('\r'), std::string::npos) << c.name << ": a raw carriage return in the message";
+    EXPECT_TRUE(out.empty()) << c.name;
+  }
+}
+
+TEST(ReadCatalogue, RefusesWhatIsNotACatalogueFileWithoutReadingIt) {
+  for (const StandIn& c : StandIns("too large: 8589934592 bytes, at most 16777216")) {
+    TempFolder folder;
+    const std::string path = folder / "peaks.csv";
+    c.make(path, Join(ValidLines()));
+    std::vector<Peak::PeakData> out;
+    const auto error = ReadCatalogue(path, out);
+    ASSERT_TRUE(error) << c.name;
+    EXPECT_EQ(*error, path + ": " + c.what) << c.name;
+    EXPECT_TRUE(out.empty()) << c.name;
+  }
+}
+
+// The scene's loader says whether the catalogue is there, and why not.
+TEST(LoadCatalogue, TellsWhetherTheCatalogueLoadedAndWhyNot) {
+  platform::device::Device device;
+  platform::Engine engine{device};
+  const std::string built = WorldFolder();
+  TempFolder folder;
+  struct Case {
+    const char* name;
+    std::string world;
+    std::string catalogue;  // "-" writes none
+    std::optional<std::string> error;
+  };
+  const Case cases[] = {
+      {"good", folder / "good", Join(ValidLines()), std::nullopt},
+      {"damaged", folder / "damaged", "name,lat\n", (folder / "damaged") + "/peaks.csv:1: header is 'name,lat'"},
+      {"no catalogue", folder / "none", "-", (folder / "none") + "/peaks.csv: cannot be opened (No such file"},
+      {"no world folder", folder / "missing", "", (folder / "missing") + ": the world folder does not exist"},
+  };
+  for (const Case& c : cases) {
+    if (c.name != std::string("no world folder")) std::filesystem::create_directories(c.world);
+    if (c.catalogue != "-" && c.name != std::string("no world folder")) WriteFile(c.world + "/peaks.csv", c.catalogue);
+    auto* peak = platform::GameObject::Create("Map")->AddComponent<Peak>();
+    ASSERT_EQ(peak->catalogueError, "no catalogue loaded");
+    SetWorldFolder(c.world);
+    LoadCatalogue(*peak);
+    if (!c.error) {
+      EXPECT_EQ(peak->catalogueError, std::nullopt) << c.name;
+      EXPECT_EQ(peak->data.size(), 1635u) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(peak->catalogueError) << c.name;
+    EXPECT_THAT(*peak->catalogueError, StartsWith(*c.error)) << c.name;
+    EXPECT_EQ(peak->data.size(), 5450u) << c.name;
+    EXPECT_TRUE(peak->data[0].name.empty()) << c.name;
+    EXPECT_THAT(device.Lines(platform::LogLevel::Error), ::testing::Contains(HasSubstr(*c.error))) << c.name;
+  }
+  SetWorldFolder(built);
 }
 
 TEST(WorldFolder, NamesTheFilesInsideTheFolderItIsSetTo) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ class Peak : public platform::Component {
 
   // The catalogue; the scene supplies the real one.
   std::vector<PeakData> data = std::vector<PeakData>(5450);
+  // Why `data` holds no real catalogue (a refused file, a missing world
+  // folder); none once the scene's catalogue has loaded. The empty slots
+  // above are not a catalogue.
+  std::optional<std::string> catalogueError = std::string("no catalogue loaded");
   std::map<int, PeakSite> availablePeak;
   int loadPeakIndex = 0;
   int lastLoadPeakIndex = 0;
