@@ -16,6 +16,13 @@ std::shared_ptr<const TerrainData> TerrainData::Create(int resolution, float siz
                     std::to_string(resolution) + " vertices a side");
     return nullptr;
   }
+  // The casts and the renderer rely on ordered heights; NaN or infinity would
+  // send their walks outside the grid.
+  const auto bad = std::find_if(heights.begin(), heights.end(), [](float h) { return !std::isfinite(h); });
+  if (bad != heights.end()) {
+    Debug::LogError("TerrainData: height " + std::to_string(bad - heights.begin()) + " is not a finite number");
+    return nullptr;
+  }
   auto data = std::make_shared<TerrainData>();
   data->resolution = resolution;
   data->size = size;
@@ -66,8 +73,9 @@ double TerrainData::SurfaceHeight(double x, double z) const {
   const double extent = n * spacing_;
   x = std::clamp(x, 0.0, extent);
   z = std::clamp(z, 0.0, extent);
-  const int c = std::min(static_cast<int>(x / spacing_), n - 1);
-  const int r = std::min(static_cast<int>(z / spacing_), n - 1);
+  // NaN passes the clamps; the safe conversion puts it in the first cell.
+  const int c = std::clamp(Mathf::FloatToInt(x / spacing_), 0, n - 1);
+  const int r = std::clamp(Mathf::FloatToInt(z / spacing_), 0, n - 1);
   const double fx = (x - c * spacing_) / spacing_;
   const double fz = (z - r * spacing_) / spacing_;
   const double h00 = height(c, r), h11 = height(c + 1, r + 1);

@@ -23,7 +23,8 @@ struct TerrainData {
   std::vector<float> heights;
 
   // Checks the grid and builds the cast acceleration data. Returns null (and
-  // logs) for a grid that does not fit its resolution.
+  // logs) for a grid that does not fit its resolution or has a height that is
+  // not finite.
   static std::shared_ptr<const TerrainData> Create(int resolution, float size, std::vector<float> heights);
 
   int cells() const { return resolution - 1; }

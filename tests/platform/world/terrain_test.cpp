@@ -1,6 +1,9 @@
 #include "platform/world/terrain.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <vector>
 
@@ -73,6 +76,23 @@ TEST_F(TerrainTest, DataThatDoesNotFitItsResolutionIsRefused) {
   EXPECT_EQ(TerrainData::Create(2, 0, {0, 0, 0, 0}), nullptr);
   EXPECT_FALSE(device.Lines(LogLevel::Error).empty());
   EXPECT_NE(TerrainData::Create(2, 20, {0, 0, 0, 0}), nullptr);
+}
+
+// The casts and the renderer order heights and index cells by them.
+TEST_F(TerrainTest, HeightsThatAreNotFiniteAreRefused) {
+  for (const float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+    EXPECT_EQ(TerrainData::Create(2, 20, {0, bad, 0, 0}), nullptr) << bad;
+  }
+  EXPECT_THAT(device.Lines(LogLevel::Error), ::testing::Contains(::testing::HasSubstr("height 1 is not a finite number")));
+  EXPECT_NE(TerrainData::Create(2, 20, {0, 3e38f, -3e38f, 0}), nullptr) << "large but finite";
+}
+
+// Probes from nowhere read a height of the grid or NaN, never from outside it.
+TEST_F(TerrainTest, ProbesThatAreNotNumbersStayOnTheGrid) {
+  Terrain* t = MakeTile({0, 0, 0}, 3, 20, {0, 1, 2, 10, 11, 12, 20, 21, 22});
+  EXPECT_TRUE(std::isnan(t->SampleHeight({std::nanf(""), 0, 5})));
+  EXPECT_TRUE(std::isnan(t->SampleHeight({5, 0, std::nanf("")})));
+  EXPECT_FLOAT_EQ(t->SampleHeight({INFINITY, 0, -INFINITY}), 2) << "the south-east corner";
 }
 
 }  // namespace
