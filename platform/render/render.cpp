@@ -27,6 +27,8 @@ constexpr float kStepGrowth = 0.008f;
 constexpr int kSkipCooldown = 8;
 // Panorama cells, at most; a view this wide is drawn coarser.
 constexpr std::size_t kMaxCells = std::size_t{6} << 20;
+// The cell size, in radians, of a view that gives none.
+constexpr float kFallbackPixel = 1e-3f;
 constexpr std::uint32_t kSkyCell = std::numeric_limits<std::uint32_t>::max();
 // Distance at which haze hides two thirds of the ground's own colour.
 constexpr float kHazeMetres = 25000;
@@ -57,7 +59,8 @@ float WrapPi(float a) {
 }
 
 Color32 ToBytes(Color c) {
-  auto b = [](float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  // A NaN channel reads as black rather than as an undefined byte.
+  auto b = [](float v) { return static_cast<std::uint8_t>(Mathf::FloatToInt(Mathf::Clamp01(v) * 255.0f + 0.5f)); };
   return {b(c.r), b(c.g), b(c.b), 255};
 }
 
@@ -77,6 +80,12 @@ class World {
       if (!t->isActiveAndEnabled() || !t->terrainData || t->terrainData->resolution < 2) continue;
       const Vector3 o = t->transform()->position();
       const TerrainData& d = *t->terrainData;
+      // A tile beyond float range has no place to be drawn at, and would make
+      // the march endless.
+      if (!std::isfinite(o.x + d.size) || !std::isfinite(o.y + d.maxHeight()) || !std::isfinite(o.z + d.size) ||
+          !std::isfinite(o.y + d.minHeight())) {
+        continue;
+      }
       const float spacing = static_cast<float>(d.spacing());
       tiles_.push_back({&d, d.heights.data(), d.resolution, spacing, 1 / spacing, o.x, o.y, o.z, o.x + d.size,
                         o.z + d.size});
@@ -117,8 +126,8 @@ class World {
     if (!t) return run;
     const TerrainData& d = *t->data;
     const int cells = d.cells();
-    const int cx = std::clamp(static_cast<int>((x - t->x0) * t->inverseSpacing), 0, cells - 1);
-    const int cz = std::clamp(static_cast<int>((z - t->z0) * t->inverseSpacing), 0, cells - 1);
+    const int cx = Mathf::Clamp(Mathf::FloatToInt((x - t->x0) * t->inverseSpacing), 0, cells - 1);
+    const int cz = Mathf::Clamp(Mathf::FloatToInt((z - t->z0) * t->inverseSpacing), 0, cells - 1);
     for (int level = std::min(d.levels() - 1, 3); level >= 1; --level) {
       const int shift = level * TerrainData::kLevelShift;
       const int bc = cx >> shift, br = cz >> shift;
@@ -169,8 +178,10 @@ class World {
       const int cells = resolution - 1;
       const float gx = std::clamp(x * inverseSpacing, 0.0f, static_cast<float>(cells));
       const float gz = std::clamp(z * inverseSpacing, 0.0f, static_cast<float>(cells));
-      const int c = std::min(static_cast<int>(gx), cells - 1);
-      const int r = std::min(static_cast<int>(gz), cells - 1);
+      // NaN passes the clamp but not the test: it reads the first cell. As in
+      // the cell lookup, the cast follows a range test, per march step.
+      const int c = gx > 0 ? std::min(static_cast<int>(gx), cells - 1) : 0;
+      const int r = gz > 0 ? std::min(static_cast<int>(gz), cells - 1) : 0;
       const float fx = gx - static_cast<float>(c), fz = gz - static_cast<float>(r);
       const float* row = heights + static_cast<std::size_t>(r) * resolution + c;
       const float h00 = row[0], h11 = row[resolution + 1];
@@ -205,13 +216,18 @@ struct View {
   int width, height;
 
   explicit View(const Camera& cam) : camera(&cam) {
-    viewProjection = cam.projectionMatrix() * cam.worldToCameraMatrix();
-    const Matrix4x4 inverse = viewProjection.inverse();
+    const Matrix4x4 projection = cam.projectionMatrix();
+    Matrix4x4 worldToCamera = cam.worldToCameraMatrix();
+    viewProjection = projection * worldToCamera;
+    // Rays are unprojected about the eye: through the full matrix a narrow
+    // view's horizontal extent cancels away against the eye's far-off position.
+    worldToCamera.m(0, 3) = worldToCamera.m(1, 3) = worldToCamera.m(2, 3) = 0;
+    const Matrix4x4 inverse = (projection * worldToCamera).inverse();
     eye = cam.transform()->position();
     forward = cam.transform()->forward();
     auto dir = [&](float u, float v) {
       const Vector4 p = inverse * Vector4(u, v, 1, 1);
-      return Vector3(p.x, p.y, p.z) - eye * p.w;
+      return Vector3(p.x, p.y, p.z);
     };
     a = dir(0, 0);
     b = dir(1, 0) - a;
@@ -243,7 +259,12 @@ struct Panorama {
   };
   float az0 = 0, azMin = 0, dAz = 1, tanMin = 0, dTan = 1;
   int cols = 0, rows = 0;
-  std::vector<std::uint32_t> cells;  // column-major
+  // Column-major, each column `stride` cells apart, a whole number of cache
+  // lines: neighbouring pixels of a screen row read neighbouring columns, and
+  // lookups across an odd spacing ran a fifth slower.
+  static constexpr int kAlign = 16;
+  int stride = 0;
+  std::vector<std::uint32_t> cells;
   std::vector<Sample> samples;
   std::vector<Color32> sky;  // by row
 
@@ -255,10 +276,12 @@ struct Panorama {
     bool allAround = false;
     constexpr int kEdgeSamples = 24;
     for (const View* v : views) {
-      const Vector3 mid = v->a;
-      pixel = std::min(pixel, std::min(v->b.magnitude() * 2 / static_cast<float>(v->width),
-                                       v->c.magnitude() * 2 / static_cast<float>(v->height)) /
-                                  mid.magnitude());
+      const float mid = v->a.magnitude();
+      // A degenerate axis (no extent, or NaN from a broken pose) tells nothing.
+      for (const float p : {v->b.magnitude() * 2 / static_cast<float>(v->width) / mid,
+                            v->c.magnitude() * 2 / static_cast<float>(v->height) / mid}) {
+        if (p > 0 && p < kInf) pixel = std::min(pixel, p);
+      }
       if (v->Sees(Vector3::up())) {
         allAround = true;
         thi = kMaxTan;
@@ -280,9 +303,15 @@ struct Panorama {
         }
       }
     }
+    if (!(pixel < kInf)) pixel = kFallbackPixel;
+    // A view whose rays are not numbers gets the whole panorama.
+    if (!(thi >= tlo)) {
+      tlo = -kMaxTan;
+      thi = kMaxTan;
+    }
     // Edge samples can miss the extremes between them by a little.
     const float margin = 2 * pixel;
-    if (allAround || hi - lo > 2 * kPi - 4 * margin) {
+    if (allAround || !(hi >= lo) || hi - lo > 2 * kPi - 4 * margin) {
       lo = -kPi;
       hi = kPi;
     } else {
@@ -291,23 +320,27 @@ struct Panorama {
     }
     tlo -= margin;
     thi += margin;
-    cols = std::max(1, static_cast<int>(std::ceil((hi - lo) / pixel)));
-    rows = std::max(1, static_cast<int>(std::ceil((thi - tlo) / pixel)));
+    cols = std::max(1, Mathf::CeilToInt((hi - lo) / pixel));
+    rows = std::max(1, Mathf::CeilToInt((thi - tlo) / pixel));
     const double cells = static_cast<double>(cols) * rows;
     if (cells > kMaxCells) {
       const double shrink = std::sqrt(kMaxCells / cells);
-      cols = std::max(1, static_cast<int>(cols * shrink));
-      rows = std::max(1, static_cast<int>(rows * shrink));
+      cols = std::max(1, Mathf::FloatToInt(cols * shrink));
+      rows = std::max(1, Mathf::FloatToInt(rows * shrink));
+      // A side that stopped at one cell leaves the other to keep the cap.
+      cols = std::min(cols, static_cast<int>(kMaxCells / static_cast<std::size_t>(rows)));
+      rows = std::min(rows, static_cast<int>(kMaxCells / static_cast<std::size_t>(cols)));
     }
     azMin = lo;
     dAz = (hi - lo) / static_cast<float>(cols);
     tanMin = tlo;
     dTan = (thi - tlo) / static_cast<float>(rows);
+    stride = (rows + kAlign - 1) / kAlign * kAlign;
   }
 
   // Front to back per column, keeping the highest row drawn so far.
   void March(World& world, Vector3 eye) {
-    cells.resize(static_cast<std::size_t>(cols) * rows);
+    cells.resize(static_cast<std::size_t>(cols) * stride);
     samples.clear();
     sky.resize(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
@@ -315,14 +348,16 @@ struct Panorama {
       sky[static_cast<std::size_t>(row)] = SkyColour(rise / std::sqrt(1 + rise * rise));
     }
     const float maxHeight = world.maxHeight();
+    const bool eyeFinite = std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z);
     for (int col = 0; col < cols; ++col) {
-      std::uint32_t* column = cells.data() + static_cast<std::size_t>(col) * rows;
+      std::uint32_t* column = cells.data() + static_cast<std::size_t>(col) * stride;
       const float az = az0 + azMin + (static_cast<float>(col) + 0.5f) * dAz;
       const float hx = std::sin(az), hz = std::cos(az);
       int top = 0;
       auto [enter, leave] = world.Span(eye.x, eye.z, hx, hz);
-      // No tiles, or a ray along an edge of their box: nothing to march.
-      if (world.empty() || !std::isfinite(enter)) leave = -1;
+      // No tiles, a ray along an edge of their box, or an eye that is
+      // nowhere (its span reads endless): nothing to march.
+      if (world.empty() || !eyeFinite || !std::isfinite(enter) || !std::isfinite(leave)) leave = -1;
       const float ihx = hx != 0 ? 1 / hx : 0, ihz = hz != 0 ? 1 / hz : 0;
       // Behind a ridge, whole blocks of hidden ground are passed at once.
       bool hidden = false;
@@ -349,18 +384,19 @@ struct Panorama {
           run += step;
           continue;
         }
-        // Below the rows drawn so far: hidden.
-        if (h - eye.y < threshold * run) {
+        // Below the rows drawn so far: hidden. So is a height that is not a
+        // number, which no row could hold.
+        if (!(h - eye.y >= threshold * run)) {
           run += step;
           continue;
         }
         const float row = std::floor(((h - eye.y) / run - tanMin) / dTan);
-        if (row < static_cast<float>(top)) {
+        if (!(row >= static_cast<float>(top))) {
           run += step;
           continue;
         }
         hidden = false;
-        const int last = row >= static_cast<float>(rows) ? rows - 1 : static_cast<int>(row);
+        const int last = row >= static_cast<float>(rows) ? rows - 1 : Mathf::FloatToInt(row);
         const auto id = static_cast<std::uint32_t>(samples.size());
         const Vector3 normal = world.Normal(x, z);
         samples.push_back({run, normal, GroundColour(normal, std::hypot(run, h - eye.y))});
@@ -381,9 +417,12 @@ struct Panorama {
 
   // The sample at a fractional cell, or null for the sky.
   std::uint32_t Cell(float col, float row, int& rowIndex) const {
-    const int c = col <= 0 ? 0 : (col >= static_cast<float>(cols) ? cols - 1 : static_cast<int>(col));
-    rowIndex = row <= 0 ? 0 : (row >= static_cast<float>(rows) ? rows - 1 : static_cast<int>(row));
-    return cells[static_cast<std::size_t>(c) * rows + rowIndex];
+    // Total for any input: NaN fails the tests and lands in the first cell.
+    // The range is tested in float before the cast, so it is always in range;
+    // the engine's total conversion here cost a quarter of the lookups' time.
+    const int c = col > 0 ? (col < static_cast<float>(cols) ? static_cast<int>(col) : cols - 1) : 0;
+    rowIndex = row > 0 ? (row < static_cast<float>(rows) ? static_cast<int>(row) : rows - 1) : 0;
+    return cells[static_cast<std::size_t>(c) * stride + rowIndex];
   }
 };
 

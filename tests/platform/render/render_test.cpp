@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
@@ -204,6 +208,161 @@ TEST(RenderOcclusion, AFartherTallerHillShowsAboveANearerOne) {
   EXPECT_NEAR(depth, 2900, 400) << "the far hill's face, past the hidden valley";
   EXPECT_FALSE(LooksLikeSky(Renderer::ReadScreen().GetPixel(x, between)));
   EXPECT_TRUE(std::isinf(Renderer::depth()[static_cast<std::size_t>(farTop.y + 3) * 60 + x])) << "sky above it";
+}
+
+// A flat tile of 40 km with the eye 2 km above it and some 30 km from the
+// scene's origin, as in the app, looking north and down by 10°.
+class RenderScreens : public ::testing::Test {
+ protected:
+  static constexpr int kResolution = 41;
+  static constexpr float kSize = 40000;
+  static constexpr Vector3 kTileOrigin{-40000, 0, -50000};
+  static constexpr Vector3 kEye{-20000, 2000, -45000};
+
+  RenderScreens() {
+    GameObject* tile = GameObject::Create("Tile");
+    tile->transform()->SetPosition(kTileOrigin);
+    tile->AddComponent<Terrain>()->terrainData =
+        TerrainData::Create(kResolution, kSize, std::vector<float>(kResolution * kResolution, 0.0f));
+    GameObject* eye = GameObject::Create("Camera");
+    camera = eye->AddComponent<Camera>();
+    eye->AddComponent<CameraImageSource>();
+    camera->transform()->SetPosition(kEye);
+    camera->transform()->SetEulerAngles({10, 0, 0});
+  }
+
+  // Depth of the flat ground through the middle of pixel (x, y); a pixel's
+  // height in depth at that place, for the tolerance.
+  float GroundDepth(float x, float y) const {
+    const Matrix4x4 unproject = (camera->projectionMatrix() * camera->worldToCameraMatrix()).inverse();
+    const Vector3 far = unproject.MultiplyPoint({2 * x / static_cast<float>(device.screen.width) - 1,
+                                                 2 * y / static_cast<float>(device.screen.height) - 1, 1});
+    const Vector3 ray = (far - kEye).normalized();
+    return Vector3::Dot(ray * (-kEye.y / ray.y), camera->transform()->forward());
+  }
+
+  device::Device device;
+  Engine engine{device};
+  Camera* camera = nullptr;
+};
+
+// Screens far taller than wide once lost the rays' horizontal extent and
+// looked up NaN cells; every size is drawn, and the ground where it is.
+TEST_F(RenderScreens, DrawsTallNarrowAndTinyScreens) {
+  const std::pair<int, int> sizes[] = {{1, 1500}, {1, 2340}, {2, 4000}, {10, 16384}, {1, 1}, {2, 1}, {4000, 2}};
+  for (const auto& [w, h] : sizes) {
+    device.screen.width = w;
+    device.screen.height = h;
+    Renderer::Render();
+    const Texture2D& screen = Renderer::ReadScreen();
+    ASSERT_EQ(screen.width(), w);
+    ASSERT_EQ(screen.height(), h);
+    ASSERT_EQ(Renderer::depth().size(), static_cast<std::size_t>(w) * h);
+    const int x = w / 2;
+    // The view spans 30° each way about 10° down: the bottom fifth sees the
+    // ground within the tile, the top the sky.
+    for (const float share : {0.0f, 0.1f, 0.2f}) {
+      const int y = static_cast<int>(share * static_cast<float>(h));
+      const float expected = GroundDepth(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+      const float pixel = std::fabs(GroundDepth(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 1.5f) - expected);
+      EXPECT_NEAR(Renderer::depth()[static_cast<std::size_t>(y) * w + x], expected, 0.02f * expected + pixel)
+          << w << " x " << h << ", row " << y;
+    }
+    if (h < 2) continue;  // one row, and it looks down
+    EXPECT_TRUE(std::isinf(Renderer::depth()[static_cast<std::size_t>(h - 1) * w + x])) << w << " x " << h;
+    EXPECT_TRUE(LooksLikeSky(screen.GetPixel(x, h - 1))) << w << " x " << h;
+  }
+}
+
+// Far from the origin the rays are still exact across the whole screen: the
+// top of a cone near the screen's right edge is drawn where the camera
+// projects it.
+TEST_F(RenderScreens, RaysStayExactAcrossTheScreenFarFromTheOrigin) {
+  constexpr int kConeResolution = 401;
+  constexpr float kSpacing = kSize / (kConeResolution - 1);
+  constexpr float kSlope = 0.5f;
+  const Vector3 top = kEye + Vector3{2000, 1000, 10000};  // some 11° right of the view's middle
+  std::vector<float> heights(kConeResolution * kConeResolution);
+  for (int r = 0; r < kConeResolution; ++r) {
+    for (int c = 0; c < kConeResolution; ++c) {
+      const float dx = kTileOrigin.x + c * kSpacing - top.x, dz = kTileOrigin.z + r * kSpacing - top.z;
+      heights[static_cast<std::size_t>(r) * kConeResolution + c] = std::max(0.0f, top.y - kSlope * std::hypot(dx, dz));
+    }
+  }
+  // The cone's tile takes the flat one's place.
+  FindObjectOfType<Terrain>()->terrainData = TerrainData::Create(kConeResolution, kSize, std::move(heights));
+  device.screen.width = 1080;
+  device.screen.height = 2340;
+  camera->transform()->SetEulerAngles({0, 0, 0});
+
+  Renderer::Render();
+  // The highest ground of each column; the top is amid the columns that
+  // reach the highest row.
+  std::vector<int> rise(1080, -1);
+  for (int x = 0; x < 1080; ++x) {
+    for (int y = 2339; y >= 0 && rise[x] < 0; --y) {
+      if (std::isfinite(Renderer::depth()[static_cast<std::size_t>(y) * 1080 + x])) rise[x] = y;
+    }
+  }
+  const int highestRow = *std::max_element(rise.begin(), rise.end());
+  float sum = 0, count = 0;
+  for (int x = 0; x < 1080; ++x) {
+    if (rise[x] == highestRow) {
+      sum += static_cast<float>(x) + 0.5f;
+      ++count;
+    }
+  }
+  const Vector3 expected = camera->WorldToScreenPoint(top);
+  ASSERT_GT(expected.x, 900) << "near the right edge";
+  EXPECT_NEAR(sum / count, expected.x, 1);
+  // The march samples the slope some 80 m apart out there.
+  EXPECT_NEAR(highestRow, expected.y, 6);
+}
+
+// Whatever reaches the renderer, it draws every pixel inside its buffers:
+// heights whose differences overflow, a tile out of float range, an eye or a
+// projection that is not a number.
+TEST_F(RenderScreens, DrawsBrokenWorldsAndPosesWithinItsBuffers) {
+  device.screen.width = 40;
+  device.screen.height = 60;
+  struct Case {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const Case cases[] = {
+      {"heights near the float limit",
+       [] {
+         std::vector<float> heights(kResolution * kResolution, 0.0f);
+         for (std::size_t i = 0; i < heights.size(); i += 2) heights[i] = 3e38f;
+         GameObject* tile = GameObject::Create("Huge");
+         tile->transform()->SetPosition(kTileOrigin + Vector3{0, 0, kSize});
+         tile->AddComponent<Terrain>()->terrainData = TerrainData::Create(kResolution, kSize, std::move(heights));
+       }},
+      {"a tile out of float range",
+       [] {
+         GameObject* tile = GameObject::Create("Far");
+         tile->transform()->SetPosition({3e38f, -3e38f, 3e38f});
+         tile->AddComponent<Terrain>()->terrainData =
+             TerrainData::Create(kResolution, 3e38f, std::vector<float>(kResolution * kResolution, 3e38f));
+       }},
+      {"eye not a number", [this] { camera->transform()->SetPosition({std::nanf(""), 2000, std::nanf("")}); }},
+      {"eye height not a number", [this] { camera->transform()->SetPosition({kEye.x, std::nanf(""), kEye.z}); }},
+      {"projection not a number",
+       [this] {
+         Matrix4x4 broken = camera->projectionMatrix();
+         broken.m(0, 0) = std::nanf("");
+         camera->SetProjectionMatrix(broken);
+       }},
+      {"projection of no extent", [this] { camera->SetProjectionMatrix(Matrix4x4()); }},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    Renderer::Render();
+    ASSERT_EQ(Renderer::ReadScreen().pixels().size(), 40u * 60u) << c.name;
+    for (const float d : Renderer::depth()) ASSERT_FALSE(std::isnan(d)) << c.name;
+    const std::vector<Vector3>& normals = Renderer::normals();
+    ASSERT_EQ(normals.size(), 40u * 60u) << c.name;
+  }
 }
 
 TEST(ImageIo, WritesTheTopRowFirst) {
