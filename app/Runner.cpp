@@ -576,11 +576,14 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   }
   Map* map = platform::FindObjectOfType<Map>();
   const Peak* peak = platform::FindObjectOfType<Peak>();
-  // A refused catalogue leaves the scene's empty slots: only named peaks count.
-  const auto loaded = peak ? std::count_if(peak->data.begin(), peak->data.end(),
-                                           [](const Peak::PeakData& p) { return !p.name.empty(); })
-                           : 0;
-  out << "catalogue: " << loaded << " peaks\n";
+  // A refused catalogue leaves the scene's empty slots, which are no peaks;
+  // the run goes on, as the app does, and fails at its end.
+  const bool catalogued = peak && !peak->catalogueError;
+  if (catalogued) {
+    out << "catalogue: " << peak->data.size() << " peaks\n";
+  } else {
+    out << "catalogue not loaded: " << (peak ? Printable(*peak->catalogueError) : "the scene has no catalogue") << "\n";
+  }
 
   // The phone's location service finds the fix after a short wait.
   device.location.SetFix(static_cast<float>(o.latitude), static_cast<float>(o.longitude), o.altitude, 5, 8);
@@ -698,7 +701,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       << "  orientation " << UI::orientation << ", rotation " << UI::rotation << ", landscape "
       << (UI::landscape ? "true" : "false") << ", flip " << (UI::flip ? "true" : "false") << ", flat "
       << (UI::flat ? "true" : "false") << "\n";
-  int code = 0;
+  int code = catalogued ? 0 : 1;
   if (!o.screenshot.empty()) {
     std::string error;
     // Headless frames draw only when read back, so the last one drawn may be

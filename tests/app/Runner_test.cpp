@@ -329,6 +329,31 @@ TEST(RunnerProcess, CatalogueTextReachesTheTerminalWithoutControlCharacters) {
   }
 }
 
+// Without its catalogue the run names no peaks, says why, and fails.
+TEST(RunnerProcess, ACatalogueThatDidNotLoadIsReportedAndFailsTheRun) {
+  namespace fs = std::filesystem;
+  const fs::path world = TempPath("no-catalogue");
+  fs::create_directories(world / "empty");
+  fs::create_directories(world / "bad");
+  std::ofstream(world / "bad" / "peaks.csv") << "not,a,catalogue\n";
+  struct Case {
+    std::string world;
+    std::string says;
+  } cases[] = {
+      {(world / "missing").string(), "catalogue not loaded: " + (world / "missing").string()},
+      {(world / "empty").string(), "catalogue not loaded: " + (world / "empty" / "peaks.csv").string()},
+      {(world / "bad").string(), "catalogue not loaded: " + (world / "bad" / "peaks.csv").string()},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunRunner(std::string(kSmallPhone) + " --photo none --frames 2 --data " + (world / "data").string() +
+                               " --world " + c.world);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find(" peaks\n"), std::string::npos) << "no count of empty slots: " << r.output;
+  }
+  fs::remove_all(world);
+}
+
 TEST(RunnerProcess, PrintsTheHubMetrics) {
   const std::string data = std::filesystem::temp_directory_path() / ("orolume-runner-" + std::to_string(getpid()));
   const Result r = RunRunner("--dpi 192 --safe-area 0,100,1080,2100 --frames 3 --data " + data);
