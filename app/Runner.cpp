@@ -272,7 +272,8 @@ std::string Usage() {
          "  --seconds S         seconds of game time to run, 0 to 86400, in place of --frames\n"
          "  --help              this text\n"
          "\n"
-         "Bad options exit with code 2.\n";
+         "Bad options exit with code 2; a run whose catalogue does not load or whose screenshot cannot be\n"
+         "written exits with code 1.\n";
 }
 
 namespace {
