@@ -176,12 +176,16 @@ class World {
     // colliders are.
     float Local(float x, float z) const {
       const int cells = resolution - 1;
-      const float gx = std::clamp(x * inverseSpacing, 0.0f, static_cast<float>(cells));
-      const float gz = std::clamp(z * inverseSpacing, 0.0f, static_cast<float>(cells));
-      // NaN passes the clamp but not the test: it reads the first cell. As in
-      // the cell lookup, the cast follows a range test, per march step.
-      const int c = gx > 0 ? std::min(static_cast<int>(gx), cells - 1) : 0;
-      const int r = gz > 0 ? std::min(static_cast<int>(gz), cells - 1) : 0;
+      // Clamped so that NaN lands on the last vertex: as in the cell lookup,
+      // the cast that follows is always in range, at no cost per march step.
+      const float last = static_cast<float>(cells);
+      float gx = x * inverseSpacing, gz = z * inverseSpacing;
+      gx = gx < last ? gx : last;
+      gz = gz < last ? gz : last;
+      gx = gx > 0 ? gx : 0;
+      gz = gz > 0 ? gz : 0;
+      const int c = std::min(static_cast<int>(gx), cells - 1);
+      const int r = std::min(static_cast<int>(gz), cells - 1);
       const float fx = gx - static_cast<float>(c), fz = gz - static_cast<float>(r);
       const float* row = heights + static_cast<std::size_t>(r) * resolution + c;
       const float h00 = row[0], h11 = row[resolution + 1];
