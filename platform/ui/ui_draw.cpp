@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -509,6 +510,24 @@ void DrawGlyph(const GlyphBitmap& glyph, const Affine& map, const Ink& ink, Text
   });
 }
 
+// A graphic's local units as screen pixels, and the scale that sets the raster
+// size of its glyphs: the sharper axis; the other is resampled.
+struct GlyphFrame {
+  Affine local;
+  float scale;
+};
+
+std::optional<GlyphFrame> FrameOf(const RectTransform& rt) {
+  rt.ForceUpdateRectTransforms();
+  const Matrix4x4 toScreen = rt.localToWorldMatrix();
+  const Vector2 o = toScreen.MultiplyPoint3x4({0, 0, 0}).xy();
+  const Affine local = MakeAffine(o, toScreen.MultiplyPoint3x4({1, 0, 0}).xy() - o,
+                                  toScreen.MultiplyPoint3x4({0, 1, 0}).xy() - o);
+  if (!local.invertible()) return std::nullopt;
+  const Vector3 lossy = rt.lossyScale();
+  return GlyphFrame{local, std::max(std::fabs(lossy.x), std::fabs(lossy.y))};
+}
+
 void DrawText(const Text& text, float alpha, Texture2D& target, const Clip& clip) {
   const RectTransform* rt = text.rectTransform();
   const Color tint = text.color;
@@ -517,15 +536,10 @@ void DrawText(const Text& text, float alpha, Texture2D& target, const Clip& clip
   if (!font->loaded()) return;
   GlyphCache::Family& family = Glyphs().For(*font);
   if (!family.face) return;
-  rt->ForceUpdateRectTransforms();
-  const Matrix4x4 toScreen = rt->localToWorldMatrix();
-  const Vector2 o = toScreen.MultiplyPoint3x4({0, 0, 0}).xy();
-  const Affine local = MakeAffine(o, toScreen.MultiplyPoint3x4({1, 0, 0}).xy() - o,
-                                  toScreen.MultiplyPoint3x4({0, 1, 0}).xy() - o);
-  if (!local.invertible()) return;
-  // The sharper axis sets the raster size; the other is resampled.
-  const Vector3 lossy = rt->lossyScale();
-  const float scale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
+  const std::optional<GlyphFrame> frame = FrameOf(*rt);
+  if (!frame) return;
+  const Affine& local = frame->local;
+  const float scale = frame->scale;
   const Ink ink{{Pair(FixedByte(tint.r), FixedByte(tint.b)), Pair(FixedByte(tint.g), kFullByte)},
                 AlphaFactor(tint.a * alpha)};
 
@@ -569,14 +583,10 @@ void DrawIcon(const Icon& icon, float alpha, Texture2D& target, const Clip& clip
   if (!font->loaded()) return;  // reported once, when the font was opened
   GlyphCache::Family& family = Glyphs().For(*font);
   if (!family.face) return;
-  rt->ForceUpdateRectTransforms();
-  const Matrix4x4 toScreen = rt->localToWorldMatrix();
-  const Vector2 o = toScreen.MultiplyPoint3x4({0, 0, 0}).xy();
-  const Affine local = MakeAffine(o, toScreen.MultiplyPoint3x4({1, 0, 0}).xy() - o,
-                                  toScreen.MultiplyPoint3x4({0, 1, 0}).xy() - o);
-  if (!local.invertible()) return;
-  const Vector3 lossy = rt->lossyScale();
-  const float scale = std::max(std::fabs(lossy.x), std::fabs(lossy.y));
+  const std::optional<GlyphFrame> frame = FrameOf(*rt);
+  if (!frame) return;
+  const Affine& local = frame->local;
+  const float scale = frame->scale;
   const Rect area = rt->rect();
   if (!(scale > 0) || !(area.width > 0) || !(area.height > 0)) return;
   const char32_t codepoint = Icon::Codepoint(icon.name);
