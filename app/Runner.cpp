@@ -20,6 +20,7 @@
 #include "platform/services/settings.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
+#include "platform/core/utf8.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"
 #include "view/geo/Map.h"
@@ -82,38 +83,6 @@ std::string ScreenBounds(int width, int height) {
   return "X from 0 to " + std::to_string(width) + " and Y from 0 to " + std::to_string(height);
 }
 
-// The length of the UTF-8 sequence at `text[i]` and its code point, or 0
-// when the bytes there are not one.
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& codePoint) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t length = 0;
-  if (lead < 0x80) {
-    codePoint = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07u;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + k]);
-    if ((next & 0xC0u) != 0x80u) return 0;
-    codePoint = codePoint << 6 | (next & 0x3Fu);
-  }
-  const bool overlong = (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-  if (overlong || surrogate || codePoint > 0x10FFFF) return 0;
-  return length;
-}
-
 }  // namespace
 
 std::string Printable(std::string_view text) {
@@ -121,16 +90,14 @@ std::string Printable(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    char32_t c = 0;
-    const std::size_t length = DecodeUtf8(text, i, c);
-    if (length == 0) {
-      shown += kReplacement;
-      ++i;
-      continue;
-    }
+    const std::size_t start = i;
+    const char32_t c = platform::NextCodepoint(text, i);
     const bool control = c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
-    if (!control) shown.append(text.substr(i, length));
-    i += length;
+    if (c == platform::kReplacementCharacter) {
+      shown += kReplacement;
+    } else if (!control) {
+      shown.append(text.substr(start, i - start));
+    }
   }
   return shown;
 }
@@ -139,8 +106,7 @@ std::string Quoted(std::string_view text) {
   const std::string shown = Printable(text);
   std::size_t end = 0;
   for (std::size_t characters = 0; end < shown.size() && characters < kQuotedCharacters; ++characters) {
-    char32_t c = 0;
-    end += DecodeUtf8(shown, end, c);
+    platform::NextCodepoint(shown, end);
   }
   return "'" + shown.substr(0, end) + (end < shown.size() ? "…'" : "'");
 }

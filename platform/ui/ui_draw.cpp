@@ -510,14 +510,19 @@ void DrawGlyph(const GlyphBitmap& glyph, const Affine& map, const Ink& ink, Text
   });
 }
 
-// A graphic's local units as screen pixels, and the scale that sets the raster
-// size of its glyphs: the sharper axis; the other is resampled.
+// What drawing a graphic's glyphs needs: the font's faces, its local units as
+// screen pixels, and the scale that sets the raster size (the sharper axis;
+// the other is resampled). None when the font or the placement is unusable.
 struct GlyphFrame {
+  GlyphCache::Family* family;
   Affine local;
   float scale;
 };
 
-std::optional<GlyphFrame> FrameOf(const RectTransform& rt) {
+std::optional<GlyphFrame> FrameOf(const RectTransform& rt, const Font& font) {
+  if (!font.loaded()) return std::nullopt;  // reported once, when the font was opened
+  GlyphCache::Family& family = Glyphs().For(font);
+  if (!family.face) return std::nullopt;
   rt.ForceUpdateRectTransforms();
   const Matrix4x4 toScreen = rt.localToWorldMatrix();
   const Vector2 o = toScreen.MultiplyPoint3x4({0, 0, 0}).xy();
@@ -525,7 +530,7 @@ std::optional<GlyphFrame> FrameOf(const RectTransform& rt) {
                                   toScreen.MultiplyPoint3x4({0, 1, 0}).xy() - o);
   if (!local.invertible()) return std::nullopt;
   const Vector3 lossy = rt.lossyScale();
-  return GlyphFrame{local, std::max(std::fabs(lossy.x), std::fabs(lossy.y))};
+  return GlyphFrame{&family, local, std::max(std::fabs(lossy.x), std::fabs(lossy.y))};
 }
 
 void DrawText(const Text& text, float alpha, Texture2D& target, const Clip& clip) {
@@ -533,11 +538,9 @@ void DrawText(const Text& text, float alpha, Texture2D& target, const Clip& clip
   const Color tint = text.color;
   if (!rt || text.text.empty() || !(tint.a * alpha > 0)) return;
   const std::shared_ptr<Font> font = text.font ? text.font : Font::Default();
-  if (!font->loaded()) return;
-  GlyphCache::Family& family = Glyphs().For(*font);
-  if (!family.face) return;
-  const std::optional<GlyphFrame> frame = FrameOf(*rt);
+  const std::optional<GlyphFrame> frame = FrameOf(*rt, *font);
   if (!frame) return;
+  GlyphCache::Family& family = *frame->family;
   const Affine& local = frame->local;
   const float scale = frame->scale;
   const Ink ink{{Pair(FixedByte(tint.r), FixedByte(tint.b)), Pair(FixedByte(tint.g), kFullByte)},
@@ -580,11 +583,9 @@ void DrawIcon(const Icon& icon, float alpha, Texture2D& target, const Clip& clip
   const Color tint = icon.color;
   if (!rt || !(tint.a * alpha > 0)) return;
   const std::shared_ptr<Font> font = icon.UsedFont();
-  if (!font->loaded()) return;  // reported once, when the font was opened
-  GlyphCache::Family& family = Glyphs().For(*font);
-  if (!family.face) return;
-  const std::optional<GlyphFrame> frame = FrameOf(*rt);
+  const std::optional<GlyphFrame> frame = FrameOf(*rt, *font);
   if (!frame) return;
+  GlyphCache::Family& family = *frame->family;
   const Affine& local = frame->local;
   const float scale = frame->scale;
   const Rect area = rt->rect();

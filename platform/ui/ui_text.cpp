@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/utf8.h"
 
 namespace orolume::platform {
 namespace {
@@ -18,7 +19,6 @@ constexpr float kFallbackLatinAdvance = 0.6f;
 constexpr float kFallbackCjkAdvance = 1.0f;
 constexpr float kFallbackAscent = 0.9f;
 constexpr float kFallbackLineHeight = 1.2f;
-constexpr char32_t kReplacement = 0xFFFD;
 // Longer size numbers are taken as text; no screen has room for them.
 constexpr std::size_t kMaxSizeDigits = 4;
 
@@ -26,48 +26,6 @@ bool IsCjk(char32_t c) {
   return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
          (c >= 0xAC00 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
          (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFF);
-}
-
-// One code point from UTF-8 at `i`, which moves past it. A malformed
-// sequence reads as one replacement character per bad byte.
-char32_t NextCodepoint(std::string_view s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  int length = 0;
-  char32_t c = 0;
-  char32_t lowest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, c = lead & 0x1F, lowest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, c = lead & 0x0F, lowest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, c = lead & 0x07, lowest = 0x10000;
-  } else {
-    ++i;
-    return kReplacement;
-  }
-  if (i + static_cast<std::size_t>(length) > s.size()) {
-    ++i;
-    return kReplacement;
-  }
-  for (int k = 1; k < length; ++k) {
-    const unsigned char next = byte(i + static_cast<std::size_t>(k));
-    if ((next & 0xC0) != 0x80) {
-      ++i;
-      return kReplacement;
-    }
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++i;
-    return kReplacement;
-  }
-  i += static_cast<std::size_t>(length);
-  return c;
 }
 
 struct StyledChar {
