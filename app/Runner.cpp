@@ -52,6 +52,7 @@ constexpr int kMaxFrames = 10'000'000;
 constexpr double kMaxSeconds = 86400;
 // The longest drag; each of its frames is a timed move.
 constexpr double kMaxDragSeconds = 600;
+constexpr double kMaxNoiseDegrees = 45;
 constexpr int kFramesPerSecond = 60;
 constexpr double kMinAltitude = -1000;  // metres
 constexpr double kMaxAltitude = 10000;  // metres
@@ -140,7 +141,8 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
     const char* kind;
     std::size_t numbers;
   };
-  static const Shape kShapes[] = {{"ar", 1}, {"back", 0}, {"tap", 2}, {"drag", 5}, {"gps", 0}, {"fix", 3}, {"photo", 0}};
+  static const Shape kShapes[] = {{"ar", 1},  {"back", 0}, {"tap", 2},   {"drag", 5},  {"gps", 0},
+                                  {"fix", 3}, {"photo", 0}, {"pose", 3}, {"noise", 1}, {"focus", 0}};
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -162,8 +164,8 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
     const auto shape = std::find_if(std::begin(kShapes), std::end(kShapes), [&](const Shape& x) { return e.kind == x.kind; });
     if (shape == std::end(kShapes)) return where + "unknown event " + Quoted(e.kind);
     std::size_t first = 2;
-    if (e.kind == "gps") {
-      if (w.size() != 3 || (w[2] != "on" && w[2] != "off")) return where + "gps takes on or off";
+    if (e.kind == "gps" || e.kind == "focus") {
+      if (w.size() != 3 || (w[2] != "on" && w[2] != "off")) return where + e.kind + " takes on or off";
       e.on = w[2] == "on";
       first = 3;
     }
@@ -188,6 +190,14 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
         return where + "a drag lies on the screen, " + ScreenBounds(screenWidth, screenHeight);
       }
       if (a[4] <= 0 || a[4] > kMaxDragSeconds) return where + "a drag lasts more than 0 s and at most 600 s";
+    }
+    if (e.kind == "pose") {
+      if (!Within(a[0], -360, 360) || !Within(a[1], -360, 360) || !Within(a[2], -360, 360)) {
+        return where + "a pose's heading, pitch and roll are from -360 to 360 degrees";
+      }
+    }
+    if (e.kind == "noise" && !Within(a[0], 0, kMaxNoiseDegrees)) {
+      return where + "the compass noise is from 0 to 45 degrees";
     }
     if (e.kind == "fix") {
       if (!Within(a[0], -90, 90)) return where + "a fix's latitude is from -90 to 90 degrees";
@@ -219,7 +229,11 @@ std::string Usage() {
          "                      (default 1)\n"
          "camera and touch:\n"
          "  --heading DEG       where the phone's camera points, clockwise from north (default 0)\n"
-         "  --pitch DEG         camera pitch, positive looks down (default 0)\n"
+         "  --pitch DEG         camera pitch, positive looks down; 90 lies the phone flat (default 0)\n"
+         "  --roll DEG          the phone's turn about the camera's axis, counter-clockwise as the user sees\n"
+         "                      it: 0 portrait, 90 and 270 landscape, 180 upside down (default 0)\n"
+         "  --ar-yaw-offset DEG how far the AR session's start direction lies from north: the AR camera's\n"
+         "                      yaw is the heading less this (default 0)\n"
          "  --drag X1,Y1,X2,Y2,T,S  a one-finger drag in pixels from the bottom-left, on the screen, starting\n"
          "                      at T s (0 to 86400) and lasting S s (above 0, at most 600)\n"
          "  --back T            the back key released at T s, 0 to 86400 (may be given more than once)\n"
@@ -228,7 +242,9 @@ std::string Usage() {
          "  --pictures DIR      the phone's pictures folder; photos go to its album Orolume (default out/pictures)\n"
          "  --scenario FILE     timed events, one a line (at most 4 MiB): \"T ar STATE\", \"T back\",\n"
          "                      \"T tap X Y\", \"T drag X1 Y1 X2 Y2 S\", \"T gps on|off\", \"T fix LAT LON ALT\",\n"
-         "                      \"T photo\" (a tap on the photo button); \"#\" starts a comment. Times,\n"
+         "                      \"T photo\" (a tap on the photo button), \"T pose HEADING PITCH ROLL\",\n"
+         "                      \"T noise DEG\" (the compass wavers by up to DEG, 0 to 45, each frame),\n"
+         "                      \"T focus on|off\" (the app regains or loses focus); \"#\" starts a comment. Times,\n"
          "                      drag lengths and fixes are bounded as the options above; taps and drags\n"
          "                      lie on the screen\n"
          "world:\n"
@@ -273,7 +289,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     }
     static const char* const kWithValue[] = {"--width",  "--height", "--dpi", "--safe-area", "--frames", "--seconds",
                                              "--data",   "--world",  "--lat", "--lon",       "--alt",
-                                             "--gps-wait", "--heading", "--pitch", "--drag", "--back", "--scenario", "--screenshot", "--photo", "--pictures"};
+                                             "--gps-wait", "--heading", "--pitch", "--roll", "--ar-yaw-offset", "--drag", "--back", "--scenario", "--screenshot", "--photo", "--pictures"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
     }
@@ -355,12 +371,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       double w = 0;
       if (!ParseDouble(v, w) || !Within(w, 0, 600)) return "--gps-wait needs seconds from 0 to 600, got " + Quoted(v);
       o.gpsWait = w;
-    } else if (name == "--heading" || name == "--pitch") {
+    } else if (name == "--heading" || name == "--pitch" || name == "--roll" || name == "--ar-yaw-offset") {
       double deg = 0;
       if (!ParseDouble(v, deg) || !Within(deg, -360, 360)) {
         return name + " needs degrees from -360 to 360, got " + Quoted(v);
       }
-      (name == "--heading" ? o.heading : o.pitch) = static_cast<float>(deg);
+      float& angle = name == "--heading" ? o.heading : name == "--pitch" ? o.pitch : name == "--roll" ? o.roll : o.arYawOffset;
+      angle = static_cast<float>(deg);
     } else if (name == "--drag") {
       double part[6];
       std::stringstream in(v);
@@ -556,7 +573,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   device.location.SetFix(static_cast<float>(o.latitude), static_cast<float>(o.longitude), o.altitude, 5, 8);
   device.location.StartSequence({{platform::LocationServiceStatus::Initializing, o.gpsWait},
                                  {platform::LocationServiceStatus::Running, 0}});
-  device.ar.cameraRotation = platform::Quaternion::Euler(o.pitch, o.heading, 0);
+  device.ar.yawOffset = o.arYawOffset;
+  device.SetPose({o.heading, o.pitch, o.roll});
   // The AR service checks itself, then is ready; the start-up screen switches
   // the session on, and it initialises and tracks.
   device.ar.state = platform::kArCheckingAvailability;
@@ -580,6 +598,15 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       device.At(e.seconds, [on](platform::device::Device& d) { d.location.enabledByUser = on; });
     } else if (e.kind == "photo") {
       PressPhotoButton(device, e.seconds, out);
+    } else if (e.kind == "pose") {
+      const platform::device::Pose pose{static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(a[2])};
+      device.At(e.seconds, [pose](platform::device::Device& d) { d.SetPose(pose); });
+    } else if (e.kind == "noise") {
+      const float degrees = static_cast<float>(a[0]);
+      device.At(e.seconds, [degrees](platform::device::Device& d) { d.compass.noiseDegrees = degrees; });
+    } else if (e.kind == "focus") {
+      const bool on = e.on;
+      device.At(e.seconds, [on](platform::device::Device& d) { d.app.hasFocus = on; });
     } else if (e.kind == "fix") {
       const float lat = static_cast<float>(a[0]), lon = static_cast<float>(a[1]), alt = static_cast<float>(a[2]);
       device.At(e.seconds, [lat, lon, alt](platform::device::Device& d) { d.location.SetFix(lat, lon, alt, 5, 8); });
@@ -592,7 +619,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
 
   out << "position " << DoubleText(o.latitude) << " N, " << DoubleText(o.longitude) << " E, altitude "
       << FloatText(o.altitude) << " m; camera heading " << FloatText(o.heading) << "°, pitch " << FloatText(o.pitch)
-      << "°\n";
+      << "°, roll " << FloatText(o.roll) << "°; AR yaw offset " << FloatText(o.arYawOffset) << "°\n";
   GPS* gps = platform::FindObjectOfType<GPS>();
   Loading* loading = platform::FindObjectOfType<Loading>();
   TileWatch watch;

@@ -21,9 +21,9 @@ struct Drag {
 // One timed event of a scenario file.
 struct ScenarioEvent {
   double seconds = 0;
-  std::string kind;          // ar, back, tap, drag, gps, fix, photo
+  std::string kind;          // ar, back, tap, drag, gps, fix, photo, pose, noise, focus
   std::vector<double> args;  // numbers in the order the event takes them
-  bool on = true;            // for "gps on|off"
+  bool on = true;            // for "gps on|off" and "focus on|off"
 };
 
 // Reads a scenario file: one event a line, "#" starts a comment. Returns an
@@ -48,6 +48,8 @@ struct Options {
   double gpsWait = 1;
   float heading = 0;
   float pitch = 0;
+  float roll = 0;
+  float arYawOffset = 0;
   std::optional<Drag> drag;
   std::vector<double> backPresses;  // seconds
   std::vector<ScenarioEvent> scenario;

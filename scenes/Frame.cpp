@@ -5,12 +5,14 @@
 #include "frame/Footer.h"
 #include "frame/Header.h"
 #include "frame/Toast.h"
+#include "frame/UI.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
 #include "scenes/Scenes.h"
+#include "view/control/Compass.h"
 #include "view/peaks/PresentPeak.h"
 
 namespace orolume::scenes {
@@ -67,6 +69,41 @@ class FooterContent : public Component, public ILayoutElement {
     return {-1, (padding ? padding->rect().height : 0) + row, -1};
   }
 };
+
+// Of the compass button, the share that the needle glyph leaves free.
+constexpr float kNeedleInset = 0.18f;
+
+// The north lock: a highlight disc that shows while the lock is on, under the
+// needle that the view turns towards north.
+GameObject* BuildCompassButton(GameObject* bar) {
+  GameObject* button = Box("Compass", bar, {1, 1}, {0, 0});
+  // Clear but hit: the whole square takes the tap.
+  button->AddComponent<Image>()->color = Color(0, 0, 0, 0);
+  GameObject* pivot = Panel("Pivot", button);
+  Rect(pivot)->pivot = {0.5f, 0.5f};
+  auto* back = Panel("Back", pivot)->AddComponent<Image>();
+  back->sprite = RoundSprite("CompassDisc", 128, 128, Color::white());
+  back->color = kBarColor;
+  back->raycastTarget = false;
+  GameObject* highlight = Panel("Highlight", pivot);
+  Rect(highlight)->pivot = {0.5f, 0.5f};
+  auto* hint = highlight->AddComponent<Image>();
+  hint->sprite = RoundSprite("CompassHighlight", 128, 128, Color::white());
+  hint->color = UI::themeColor;
+  hint->raycastTarget = false;
+  GameObject* needle = Panel("Needle", pivot);
+  Rect(needle)->anchorMin = {kNeedleInset, kNeedleInset};
+  Rect(needle)->anchorMax = {1 - kNeedleInset, 1 - kNeedleInset};
+  Rect(needle)->pivot = {0.5f, 0.5f};
+  auto* glyph = needle->AddComponent<Icon>();
+  glyph->name = IconName::Compass;
+  glyph->raycastTarget = false;
+  Compass* compass = button->AddComponent<Compass>();
+  compass->pivot = pivot->transform();
+  compass->selectHint = hint;
+  compass->pointer = needle->transform();
+  return button;
+}
 
 }  // namespace
 
@@ -126,7 +163,7 @@ Header* BuildHeader(GameObject* parent) {
   header->block = TopStrip("Block", bar);
   header->nav = TopStrip("Nav", bar);
   header->about = Rect(Box("About", bar, {0, 1}, {0, 0}));
-  header->compass = Rect(Box("Compass", bar, {1, 1}, {0, 0}));
+  header->compass = Rect(BuildCompassButton(bar));
   header->setting = Rect(Box("Setting", bar, {1, 1}, {0, 0}));
   header->locking = Rect(Box("Locking", bar, {1, 1}, {0, 0}));
   return header;

@@ -18,6 +18,7 @@
 #include "startup/Advertisement.h"
 #include "startup/Loading.h"
 #include "startup/LoadingButton.h"
+#include "view/control/Compass.h"
 #include "view/control/Controller.h"
 #include "view/control/OutlinesPostprocessed.h"
 #include "view/control/TakePicture.h"
@@ -207,6 +208,12 @@ void BuildMap() {
   controller->compassParent = compassParent->transform();
   controller->arSessionOrigin = origin->transform();
   controller->peak = peak;
+  // The north lock measures against the AR camera and turns the origin
+  // through the controller.
+  Compass* compass = header->compass->GetComponent<Compass>();
+  compass->arCamera = arCamera->transform();
+  controller->compass = compass;
+  loading->compass = compass;
 }
 
 void RegisterAll() {

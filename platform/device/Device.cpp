@@ -49,8 +49,46 @@ void Device::LoseFocusFor(double seconds, double awaySeconds) {
   At(seconds + awaySeconds, [](Device& d) { d.app.hasFocus = true; });
 }
 
+void Device::SetPose(Pose pose) {
+  pose_ = pose;
+  posed_ = true;
+  ar.cameraRotation = Quaternion::Euler(pose.pitch, pose.heading - ar.yawOffset, pose.roll);
+  // The attitude maps the device's axes into east, north, up: the screen's
+  // top and its normal fix it.
+  const Quaternion r = Quaternion::Euler(pose.pitch, pose.heading, pose.roll);
+  const auto enu = [](Vector3 v) { return Vector3{v.x, v.z, v.y}; };
+  gyro.attitude = Quaternion::LookRotation(enu(-(r * Vector3::forward())), enu(r * Vector3::up()));
+  ReadCompass();
+}
+
+Vector3 Device::FieldInDeviceAxes(const CompassState& compass, const Pose& pose, float noiseDegrees) {
+  const float dip = compass.dipDegrees * Mathf::kDeg2Rad;
+  // North is +z and up is +y in the scene's axes.
+  const Vector3 north{0, -compass.fieldMicrotesla * std::sin(dip), compass.fieldMicrotesla * std::cos(dip)};
+  const Vector3 field = Quaternion::AngleAxis(noiseDegrees, Vector3::up()) * north;
+  // The camera looks out of the back of the phone, so the screen's normal is
+  // the camera's backward axis.
+  const Quaternion r = Quaternion::Euler(pose.pitch, pose.heading, pose.roll);
+  return {Vector3::Dot(field, r * Vector3::right()), Vector3::Dot(field, r * Vector3::up()),
+          -Vector3::Dot(field, r * Vector3::forward())};
+}
+
+void Device::ReadCompass() {
+  compass.rawVector = FieldInDeviceAxes(compass, pose_, noise_);
+  compass.magneticHeading = Mathf::Repeat(pose_.heading - noise_, 360);
+}
+
 void Device::RunDueEvents(double seconds) {
   location.now_ = seconds;
+  if (posed_ && compass.noiseDegrees > 0) {
+    const double unit = static_cast<double>(noiseRandom_() - noiseRandom_.min()) /
+                        static_cast<double>(noiseRandom_.max() - noiseRandom_.min());
+    noise_ = static_cast<float>((2 * unit - 1) * compass.noiseDegrees);
+    ReadCompass();
+  } else if (noise_ != 0) {
+    noise_ = 0;
+    if (posed_) ReadCompass();
+  }
   // An event may schedule more; those due now run in this frame too.
   while (!timeline_.empty() && timeline_.front().seconds <= seconds + 1e-9) {
     std::pop_heap(timeline_.begin(), timeline_.end(), Later);

@@ -2,7 +2,9 @@
 // The simulated phone. It answers every question the engine's services ask,
 // from state that the runner's options, a scenario's timed events and tests
 // set, and it records what the app asked of it.
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +36,9 @@ struct ArState {
   // as the new state (5 ready, or 1 unsupported).
   double installSeconds = 2.0;
   int installOutcome = 5;
+  // The session measures yaw from the direction it started in, not from
+  // north: the camera's yaw is the phone's heading less this many degrees.
+  float yawOffset = 0;
   // What the app asked.
   int installRequests = 0;
   int sessionEnables = 0;
@@ -99,6 +104,24 @@ struct CompassState {
   bool enabled = false;                  // as last set by the app
   Vector3 rawVector = Vector3::zero();   // microtesla, device axes
   float magneticHeading = 0;             // degrees clockwise from magnetic north
+  // The earth's field where the phone is: its strength, and how far below
+  // the horizon it points (about Taiwan's). Magnetic north is grid north.
+  float fieldMicrotesla = 45;
+  float dipDegrees = 35;
+  // Each frame the field reads turned about the vertical by a fresh amount
+  // within ±noiseDegrees, as a real sensor wavers.
+  float noiseDegrees = 0;
+};
+
+// How the phone is held. Heading: where its camera points, degrees clockwise
+// from grid north. Pitch: how far the camera looks down (negative: up).
+// Roll: the turn about the camera's axis, counter-clockwise as the user sees
+// the screen; 0 portrait, 90 landscape, 180 upside down, 270 the other
+// landscape. A pitch of 90 lies the phone flat, screen up.
+struct Pose {
+  float heading = 0;
+  float pitch = 0;
+  float roll = 0;
 };
 
 struct AppState {
@@ -156,6 +179,16 @@ class Device {
   double wallClockStartMillis;
   double wallClockOffsetMillis = 0;
 
+  // Holds the phone in `pose`: the AR camera (its yaw apart by
+  // ar.yawOffset), the gyroscope's attitude and the magnetometer's field
+  // follow, as a real phone's would.
+  void SetPose(Pose pose);
+  const Pose& pose() const { return pose_; }
+  // The magnetometer's reading in the device's axes (x to the screen's right,
+  // y to its top, z out of the screen) for a phone held in `pose`, with the
+  // field turned `noiseDegrees` about the vertical.
+  static Vector3 FieldInDeviceAxes(const CompassState& compass, const Pose& pose, float noiseDegrees = 0);
+
   // Input, taken by the engine at the start of the next frame.
   void PressBack() { backPending_ = true; }
   void TouchDown(int fingerId, Vector2 position) { touchEvents_.push_back({TouchEvent::Kind::Down, fingerId, position}); }
@@ -200,7 +233,13 @@ class Device {
   static bool Later(const Timed& a, const Timed& b) {
     return a.seconds != b.seconds ? a.seconds > b.seconds : a.order > b.order;
   }
+  void ReadCompass();
+
   std::vector<Timed> timeline_;  // a heap by Later, so scheduling and running stay logarithmic
+  Pose pose_;
+  bool posed_ = false;  // the sensors follow the pose once one is set
+  float noise_ = 0;
+  std::minstd_rand noiseRandom_{12345};  // the same waver in every run
   long nextOrder_ = 0;
   bool backPending_ = false;
   std::vector<TouchEvent> touchEvents_;

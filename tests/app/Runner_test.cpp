@@ -60,6 +60,8 @@ TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
       {{"--drag", "700,1200,300,1200,2,0"}, "--drag needs T from 0 to 86400 s"},
       {{"--back", "1e12"}, "--back needs seconds from 0 to 86400"},
       {{"--photo", "-1"}, "--photo needs seconds from 0 to 86400"},
+      {{"--roll", "400"}, "--roll needs degrees from -360 to 360"},
+      {{"--ar-yaw-offset", "nan"}, "--ar-yaw-offset needs degrees from -360 to 360"},
       // Touches off the screen could not take effect.
       {{"--drag", "700,1200,300,2341,2,0.25"}, "--drag must lie on the screen, X from 0 to 1080 and Y from 0 to 2340"},
       {{"--drag", "1e39,1200,300,1200,2,0.25"}, "--drag must lie on the screen"},
@@ -377,13 +379,19 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
     std::string text;
     std::string says;  // empty: accepted
   } cases[] = {
-      {"# comment only\n\n0.3 ar 5\n2 back\n3 tap 10 20  # a tap\n4 drag 1 2 3 4 0.2\n5 gps off\n6 fix 23.5 121 10\n", ""},
+      {"# comment only\n\n0.3 ar 5\n2 back\n3 tap 10 20  # a tap\n4 drag 1 2 3 4 0.2\n5 gps off\n6 fix 23.5 121 10\n"
+       "7 pose 200 -10 90\n8 noise 3\n9 focus off\n",
+       ""},
       {"soon back\n", ":1: a line starts with its time"},
       {"1\n", ":1: the event is missing"},
       {"0 back\n1 jump\n", ":2: unknown event 'jump'"},
       {"1 tap 10\n", ":1: tap takes 2 numbers"},
       {"1 ar 9\n", ":1: an AR state is a whole number"},
       {"1 gps maybe\n", ":1: gps takes on or off"},
+      {"1 focus\n", ":1: focus takes on or off"},
+      {"1 pose 10 0\n", ":1: pose takes 3 numbers"},
+      {"1 pose 10 0 1e39\n", ":1: a pose's heading, pitch and roll are from -360 to 360 degrees"},
+      {"1 noise -1\n", ":1: the compass noise is from 0 to 45 degrees"},
       {"1 drag 1 2 3 4 0\n", ":1: a drag lasts more than 0 s"},
       {"1 fix 23 x 0\n", ":1: not a number: 'x'"},
       // Events that could not take effect.
@@ -412,11 +420,14 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
     const auto error = ReadScenario(path, events, 1080, 2340);
     if (c.says.empty()) {
       EXPECT_FALSE(error) << *error;
-      ASSERT_EQ(events.size(), 6u);
+      ASSERT_EQ(events.size(), 9u);
       EXPECT_EQ(events[0].kind, "ar");
       EXPECT_EQ(events[4].kind, "gps");
       EXPECT_FALSE(events[4].on);
       EXPECT_EQ(events[5].args, (std::vector<double>{23.5, 121, 10}));
+      EXPECT_EQ(events[6].args, (std::vector<double>{200, -10, 90}));
+      EXPECT_EQ(events[8].kind, "focus");
+      EXPECT_FALSE(events[8].on);
     } else {
       ASSERT_TRUE(error) << c.text.substr(0, 80);
       EXPECT_NE(error->find(c.says), std::string::npos) << *error;

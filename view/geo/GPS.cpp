@@ -147,7 +147,7 @@ Routine GPS::StartRoutine(std::function<void(bool, std::string)> callback) {
     callback(false, kDisabled);
     co_return;
   }
-  Compass::SetEnabled(true);
+  platform::Compass::SetEnabled(true);
   LocationService::Start(kDesiredAccuracyMetres, kUpdateDistanceMetres);
   int maxWait = kStartWaits;
   while (LocationService::status() == LocationServiceStatus::Initializing && maxWait > 0) {

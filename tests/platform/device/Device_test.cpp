@@ -197,5 +197,53 @@ TEST_F(DeviceTest, AnAbsenceReachesComponentsAsFocusLossAndReturn) {
                                         std::pair<std::int64_t, bool>{180, true}));
 }
 
+// ---- pose and sensors -----------------------------------------------------
+
+TEST_F(DeviceTest, ThePoseTurnsTheARCameraApartFromNorthButNotTheField) {
+  device.ar.yawOffset = 40;
+  device.SetPose({123, 10, 5});
+  const Vector3 e = device.ar.cameraRotation.eulerAngles();
+  EXPECT_NEAR(e.x, 10, 1e-3);
+  EXPECT_NEAR(e.y, 83, 1e-3) << "the session measures from its own start";
+  EXPECT_NEAR(e.z, 5, 1e-3);
+  EXPECT_EQ(device.compass.magneticHeading, 123);
+  EXPECT_NEAR(device.compass.rawVector.magnitude(), device.compass.fieldMicrotesla, 1e-3);
+  // Upright and facing north, the field runs into the phone's back and down
+  // along its length.
+  device.SetPose({0, 0, 0});
+  const float dip = device.compass.dipDegrees * Mathf::kDeg2Rad;
+  EXPECT_NEAR(device.compass.rawVector.x, 0, 1e-3);
+  EXPECT_NEAR(device.compass.rawVector.y, -45 * std::sin(dip), 1e-3);
+  EXPECT_NEAR(device.compass.rawVector.z, -45 * std::cos(dip), 1e-3);
+  // Flat, screen up: the screen's normal points up, so the field's
+  // downward part reads negative on z.
+  device.SetPose({0, 90, 0});
+  EXPECT_NEAR(device.compass.rawVector.z, -45 * std::sin(dip), 1e-3);
+  EXPECT_NEAR((device.gyro.attitude * Vector3{0, 0, 1}).z, 1, 1e-5) << "the gyroscope sees it flat";
+}
+
+TEST_F(DeviceTest, CompassNoiseWaversEachFrameWithinItsBound) {
+  device.SetPose({200, 0, 0});
+  device.compass.noiseDegrees = 4;
+  float low = 360, high = 0;
+  Vector3 previous = device.compass.rawVector;
+  int changes = 0;
+  for (int i = 0; i < 200; ++i) {
+    engine.Frame();
+    const float h = device.compass.magneticHeading;
+    low = std::min(low, h);
+    high = std::max(high, h);
+    changes += !(device.compass.rawVector == previous);
+    previous = device.compass.rawVector;
+  }
+  EXPECT_GE(low, 196);
+  EXPECT_LE(high, 204);
+  EXPECT_GT(high - low, 6) << "spread over most of its range";
+  EXPECT_EQ(changes, 200) << "a fresh reading each frame";
+  device.compass.noiseDegrees = 0;
+  engine.Frame();
+  EXPECT_EQ(device.compass.magneticHeading, 200) << "steady again once the noise is off";
+}
+
 }  // namespace
 }  // namespace orolume::platform
