@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -151,6 +152,8 @@ struct LoadCase {
   Loaded loaded;
 };
 
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
 class SettingLoadTest : public SettingTest, public ::testing::WithParamInterface<LoadCase> {};
 
 TEST_P(SettingLoadTest, ReadsEachKeyWithItsAbsentValueAndClamping) {
@@ -234,6 +237,8 @@ struct GridCase {
   bool shown;
   bool displayGrid;
 };
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingGridTest : public SettingTest, public ::testing::WithParamInterface<GridCase> {};
 
