@@ -32,6 +32,8 @@
 #include "startup/Loading.h"
 #include "view/control/TakePicture.h"
 #include "platform/ui/ui_text.h"
+#include "view/control/Compass.h"
+#include "view/control/CompassBar.h"
 #include "view/control/Controller.h"
 #include "view/geo/GPS.h"
 #include "view/geo/LoadingTerrain.h"
@@ -684,6 +686,14 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     out << "  viewer at scene (" << FloatText(at.x) << ", " << FloatText(at.y) << ", " << FloatText(at.z)
         << "), ground " << FloatText(gps->terrainAltitude) << " m; view yaw " << FloatText(Controller::yaw)
         << "°, pitch " << FloatText(platform::FindObjectOfType<Controller>()->pitch) << "°\n";
+    if (const Compass* compass = platform::FindObjectOfType<Compass>()) {
+      out << "  north offset " << FloatText(compass->rotationOffset) << "°, north lock "
+          << (compass->active ? "on" : "off") << "\n";
+    }
+    if (const CompassBar* strip = platform::FindObjectOfType<CompassBar>()) {
+      const bool shown = strip->canvasGroup && strip->canvasGroup->alpha > 0;
+      out << "  compass strip heading " << strip->heading << "°" << (shown ? "" : " (hidden)") << "\n";
+    }
   } else {
     out << "  the centre tile is not in place yet\n";
   }

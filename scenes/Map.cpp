@@ -9,6 +9,9 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "scenes/Builder.h"
+#include "scenes/CompassBar.h"
+#include "view/control/CompassBar.h"
+#include "scenes/SettingPanel.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"
 #include "platform/ui/ui.h"
@@ -108,6 +111,9 @@ void BuildMap() {
   GameObject* labelTemplate = Inactive(BuildLabelTemplate(canvas));
   PresentPeak* presentPeak = BuildPresentPeak(surface);
   Header* header = BuildHeader(canvas);
+  // Right after the header, which lays the strip out under its buttons.
+  header->compassBar = BuildCompassBar(canvas, header->gameObject(), arCamera->transform(), viewCamera,
+                                       compassParent->transform());
   GameObject* advertisement = Inactive(Box("Advertisement", canvas, {0.5f, 0}, {0, 0}));
   Rect(advertisement)->anchorMin = {0, 0};
   Rect(advertisement)->anchorMax = {1, 0};
@@ -191,6 +197,11 @@ void BuildMap() {
   peak->canvas = labels;
   peak->presentPeak = presentPeak;
   photo->peak = peak;
+  // The settings panel opens over the bars and under the start-up screen; the
+  // grid lies under the labels. Its loading reads the catalogue's labels and
+  // the outline material, so it is built once both exist.
+  Setting* setting = BuildSettingPanel(canvas, surface, peak, outlines->postprocessMaterial);
+  setting->transform()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex());
   GameObject* placeholder = Node("EmptyTerrain", world);
   GPS* gps = Node("GPS")->AddComponent<GPS>();
   map->loadTerrain = spinner;

@@ -255,6 +255,30 @@ TEST(RunnerProcess, AGpsWaitOf0FindsTheFixAtOnce) {
   EXPECT_NE(r.output.find("first map load step 2"), std::string::npos) << r.output;
 }
 
+// The AR session starts facing anywhere; north alignment finds its offset,
+// and the compass strip then reads the phone's heading, in either hold.
+TEST(RunnerProcess, TheCompassStripReadsThePhonesHeadingWhateverTheSessionsStart) {
+  struct Case {
+    const char* args;
+    int heading;
+  } cases[] = {
+      {"--heading 123 --ar-yaw-offset 40", 123},
+      {"--heading 300 --ar-yaw-offset -75", 300},
+      {"--heading 45 --ar-yaw-offset 200 --roll 90 --width 234 --height 108", 45},
+      {"--heading 200 --ar-yaw-offset 10 --roll 270 --width 234 --height 108", 200},
+  };
+  const std::string data = TempPath("strip-heading");
+  for (const Case& c : cases) {
+    const Result r = RunRunner(std::string(kSmallPhone) + " " + c.args + " --photo none --seconds 3 --data " + data);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::size_t at = r.output.find("compass strip heading ");
+    ASSERT_NE(at, std::string::npos) << r.output;
+    const int shown = std::atoi(r.output.c_str() + at + 22);
+    EXPECT_LE(std::abs(shown - c.heading), 1) << c.args << "\n" << r.output.substr(at, 40);
+  }
+  std::filesystem::remove_all(data);
+}
+
 // The photo button is pressed by a tap at its centre through the screen: it
 // takes a photo once nothing lies over the button, and none while the
 // start-up screen still covers it.
