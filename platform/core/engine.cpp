@@ -1,5 +1,7 @@
 #include "platform/core/engine.h"
 
+#include "platform/ui/ui_controls.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -193,6 +195,21 @@ void Engine::RunScenarioAndInput() {
   Input::BeginFrame(device_.TakeTouchEvents());
   ARPoseDriver::ApplyAll();
   ui::DispatchPointerEvents();
+  // Keys after the touches, so that a tap that focuses a field and the typing
+  // that follows it in the same frame land in that field.
+  for (const device::KeyEvent& key : device_.TakeKeyEvents()) {
+    switch (key.kind) {
+      case device::KeyEvent::Kind::Text:
+        InputField::Type(key.text);
+        break;
+      case device::KeyEvent::Kind::Enter:
+        InputField::Submit();
+        break;
+      case device::KeyEvent::Kind::Backspace:
+        InputField::Backspace();
+        break;
+    }
+  }
 
   if (device_.app.hasFocus != hadFocus_) {
     hadFocus_ = device_.app.hasFocus;

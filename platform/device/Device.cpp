@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 #include "platform/core/time.h"
@@ -80,6 +81,7 @@ void Device::ReadCompass() {
 
 void Device::RunDueEvents(double seconds) {
   location.now_ = seconds;
+  android.RunUiThread(log);
   if (posed_ && compass.noiseDegrees > 0) {
     const double unit = static_cast<double>(noiseRandom_() - noiseRandom_.min()) /
                         static_cast<double>(noiseRandom_.max() - noiseRandom_.min());
@@ -102,6 +104,12 @@ bool Device::TakeBackPress() {
   const bool pressed = backPending_;
   backPending_ = false;
   return pressed;
+}
+
+std::vector<KeyEvent> Device::TakeKeyEvents() {
+  std::vector<KeyEvent> events;
+  events.swap(keyEvents_);
+  return events;
 }
 
 std::vector<TouchEvent> Device::TakeTouchEvents() {
@@ -165,6 +173,52 @@ LocationInfo LocationState::Reading() const {
   LocationInfo info = fix_;
   info.timestamp = std::max(fixAt_, phase.since);
   return info;
+}
+
+}  // namespace orolume::platform::device
+
+namespace orolume::platform::device {
+
+// ---- the Java side -----------------------------------------------------------
+
+long AndroidState::NewReference(Object object) {
+  const long reference = nextReference_++;
+  references_.emplace_back(reference, std::move(object));
+  ++liveReferences;
+  return reference;
+}
+
+const AndroidState::Object* AndroidState::Find(long reference) const {
+  for (const auto& [id, object] : references_) {
+    if (id == reference) return &object;
+  }
+  return nullptr;
+}
+
+void AndroidState::Release(long reference) {
+  const auto it = std::find_if(references_.begin(), references_.end(),
+                               [reference](const auto& entry) { return entry.first == reference; });
+  if (it == references_.end()) return;
+  references_.erase(it);
+  --liveReferences;
+}
+
+void AndroidState::RunUiThread(std::vector<LogEntry>& log) {
+  std::vector<std::function<void()>> posted;
+  posted.swap(uiThread_);
+  for (std::function<void()>& body : posted) {
+    try {
+      body();
+    } catch (const std::exception& e) {
+      ++uiThreadFailures;
+      log.push_back({LogLevel::Error, std::string("android: the UI thread raised: ") + e.what()});
+    } catch (...) {
+      ++uiThreadFailures;
+      log.push_back({LogLevel::Error, "android: the UI thread raised"});
+    }
+    // Whatever the body held is released here, on its own thread.
+    body = nullptr;
+  }
 }
 
 }  // namespace orolume::platform::device

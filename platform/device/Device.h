@@ -144,16 +144,60 @@ struct GalleryState {
   std::vector<std::string> saved;
 };
 
+struct LogEntry {
+  LogLevel level;
+  std::string text;
+};
+
+// The system clipboard.
+struct ClipboardState {
+  std::string text;
+  std::vector<std::string> writes;  // every text the app put there, in order
+  bool unreadable = false;          // reads give nothing, as when another app holds it
+};
+
+// Keys of the on-screen keyboard.
+struct KeyEvent {
+  enum class Kind { Text, Enter, Backspace };
+  Kind kind;
+  std::string text;  // for Text
+};
+
+// The Java side that the app reaches through the bridge: the host activity,
+// android.widget.Toast and the engine's own class. Each handle the app holds
+// is one live reference; the UI thread runs what was posted to it at the
+// start of the next frame.
+class AndroidState {
+ public:
+  int liveReferences = 0;
+  std::vector<std::string> toasts;  // texts of the toasts shown, in order
+  int uiThreadFailures = 0;         // posted bodies that raised on the UI thread
+
+  // Engine side: a reference to a new or known object, and its release.
+  struct Object {
+    std::string className;
+    bool isClass = false;
+    std::string text;  // a toast's text
+  };
+  long NewReference(Object object);
+  const Object* Find(long reference) const;
+  void Release(long reference);
+  void Post(std::function<void()> body) { uiThread_.push_back(std::move(body)); }
+  // Runs what was posted, each in a guard: an exception there would end a
+  // real app, here it is counted and logged.
+  void RunUiThread(std::vector<LogEntry>& log);
+
+ private:
+  long nextReference_ = 1;
+  std::vector<std::pair<long, Object>> references_;
+  std::vector<std::function<void()>> uiThread_;
+};
+
 struct TouchEvent {
   enum class Kind { Down, Move, Up };
   Kind kind;
   int fingerId;
   Vector2 position;
-};
-
-struct LogEntry {
-  LogLevel level;
-  std::string text;
 };
 
 class Device {
@@ -167,6 +211,8 @@ class Device {
   LocationState location;
   AppState app;
   GalleryState gallery;
+  ClipboardState clipboard;
+  AndroidState android;
 
   // Host timing: the length of one frame, and the frames an additive scene
   // load takes before its objects exist.
@@ -194,6 +240,10 @@ class Device {
   void TouchDown(int fingerId, Vector2 position) { touchEvents_.push_back({TouchEvent::Kind::Down, fingerId, position}); }
   void TouchMove(int fingerId, Vector2 position) { touchEvents_.push_back({TouchEvent::Kind::Move, fingerId, position}); }
   void TouchUp(int fingerId, Vector2 position) { touchEvents_.push_back({TouchEvent::Kind::Up, fingerId, position}); }
+  // Typing on the keyboard: goes to the focused text field.
+  void Type(std::string text) { keyEvents_.push_back({KeyEvent::Kind::Text, std::move(text)}); }
+  void PressEnter() { keyEvents_.push_back({KeyEvent::Kind::Enter, {}}); }
+  void PressBackspace() { keyEvents_.push_back({KeyEvent::Kind::Backspace, {}}); }
 
   // A scenario event: runs at the start of the first frame whose game time
   // has reached `seconds`. Events due at the same time run in the order given.
@@ -222,6 +272,7 @@ class Device {
   void RunDueEvents(double seconds);
   bool TakeBackPress();
   std::vector<TouchEvent> TakeTouchEvents();
+  std::vector<KeyEvent> TakeKeyEvents();
 
  private:
   struct Timed {
@@ -243,6 +294,7 @@ class Device {
   long nextOrder_ = 0;
   bool backPending_ = false;
   std::vector<TouchEvent> touchEvents_;
+  std::vector<KeyEvent> keyEvents_;
 };
 
 }  // namespace orolume::platform::device

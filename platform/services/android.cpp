@@ -1,33 +1,187 @@
 #include "platform/services/android.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/device/Device.h"
 
 namespace orolume::platform {
+
+using JavaSide = device::AndroidState::Object;
+
 namespace {
 
-// Records the call; false when the device is set to fail this method.
-bool Call(const std::string& object, const std::string& method, const std::string& arguments) {
+constexpr const char* kActivityClass = "android.app.Activity";
+constexpr const char* kToastClass = "android.widget.Toast";
+constexpr int kLengthShort = 0;
+constexpr int kLengthLong = 1;
+
+device::Device& Dev() {
   Engine* engine = Engine::Current();
-  if (!engine) return false;
-  device::Device& d = engine->device();
-  d.bridgeCalls.push_back(object + "." + method + "(" + arguments + ")");
-  const bool fails = std::find(d.failingBridgeMethods.begin(), d.failingBridgeMethods.end(), method) !=
-                     d.failingBridgeMethods.end();
-  if (fails) Debug::LogError("android: " + object + "." + method + " failed");
-  return !fails;
+  if (!engine) throw AndroidJavaException("no Android side to call");
+  return engine->device();
+}
+
+// How a call names its target in the device's record.
+std::string Shown(const JavaSide& o) {
+  if (o.className == kActivityClass) return "currentActivity";
+  if (o.className == kToastClass) return o.isClass ? "Toast" : "toast";
+  if (o.className == AndroidBridge::kPlayerClass) return "Player";
+  return o.className;
+}
+
+std::string Shown(const JavaValue& v, const device::AndroidState& android) {
+  struct Visitor {
+    const device::AndroidState& android;
+    std::string operator()(std::nullptr_t) const { return "null"; }
+    std::string operator()(bool b) const { return b ? "true" : "false"; }
+    std::string operator()(int i) const { return std::to_string(i); }
+    std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
+    std::string operator()(const AndroidJavaObject* o) const {
+      const JavaSide* found = o ? android.Find(o->id()) : nullptr;
+      return found ? Shown(*found) : "null";
+    }
+    std::string operator()(const AndroidJavaRunnable&) const { return "runnable"; }
+  };
+  return std::visit(Visitor{android}, v);
+}
+
+// Records the call on the device and raises it when the device is set to
+// fail that method.
+const JavaSide& Enter(long reference, const std::string& member, const std::vector<JavaValue>& args) {
+  device::Device& d = Dev();
+  const JavaSide* target = d.android.Find(reference);
+  if (!target) throw AndroidJavaException("java.lang.NullPointerException: " + member + " on null");
+  std::string shown;
+  for (const JavaValue& a : args) shown += (shown.empty() ? "" : ", ") + Shown(a, d.android);
+  d.bridgeCalls.push_back(Shown(*target) + "." + member + "(" + shown + ")");
+  if (std::find(d.failingBridgeMethods.begin(), d.failingBridgeMethods.end(), member) != d.failingBridgeMethods.end()) {
+    Debug::LogError("android: " + Shown(*target) + "." + member + " failed");
+    throw AndroidJavaException("java.lang.RuntimeException: " + member + " failed");
+  }
+  return *target;
+}
+
+[[noreturn]] void NoSuch(const char* what, const JavaSide& target, const std::string& member) {
+  throw AndroidJavaException(std::string("java.lang.") + what + ": " + target.className + "." + member);
+}
+
+template <class T>
+const T* Arg(const std::vector<JavaValue>& args, std::size_t i) {
+  return i < args.size() ? std::get_if<T>(&args[i]) : nullptr;
 }
 
 }  // namespace
 
+// Builds handles from the Java side's references.
+class AndroidJava {
+ public:
+  static AndroidJavaObject Handle(JavaSide object) { return AndroidJavaObject(Dev().android.NewReference(std::move(object))); }
+  static long Class(const std::string& name) {
+    if (name != AndroidBridge::kPlayerClass && name != kToastClass) {
+      throw AndroidJavaException("java.lang.ClassNotFoundException: " + name);
+    }
+    return Dev().android.NewReference({name, true, {}});
+  }
+};
+
+AndroidJavaObject::AndroidJavaObject(const std::string& className, std::vector<JavaValue> args) {
+  (void)args;
+  throw AndroidJavaException("java.lang.NoSuchMethodError: no constructor of " + className + " is known");
+}
+
+AndroidJavaObject::AndroidJavaObject(AndroidJavaObject&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+
+AndroidJavaObject& AndroidJavaObject::operator=(AndroidJavaObject&& other) noexcept {
+  if (this != &other) {
+    Dispose();
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+AndroidJavaObject::~AndroidJavaObject() { Dispose(); }
+
+void AndroidJavaObject::Dispose() {
+  if (id_ == 0) return;
+  if (Engine* engine = Engine::Current()) engine->device().android.Release(id_);
+  id_ = 0;
+}
+
+AndroidJavaObject AndroidJavaObject::Call(const std::string& method, std::vector<JavaValue> args) const {
+  const JavaSide& target = Enter(id_, method, args);
+  device::Device& d = Dev();
+  if (target.className == kActivityClass && method == "runOnUiThread") {
+    const AndroidJavaRunnable* runnable = Arg<AndroidJavaRunnable>(args, 0);
+    if (!runnable || !runnable->run) throw AndroidJavaException("java.lang.NullPointerException: no runnable");
+    d.android.Post(runnable->run);
+    return {};
+  }
+  if (target.className == kActivityClass && method == "moveTaskToBack") {
+    d.app.hasFocus = false;
+    return {};
+  }
+  if (target.className == kToastClass && !target.isClass && method == "show") {
+    d.android.toasts.push_back(target.text);
+    return {};
+  }
+  NoSuch("NoSuchMethodError", target, method);
+}
+
+int AndroidJavaObject::CallInt(const std::string& method, std::vector<JavaValue> args) const {
+  NoSuch("NoSuchMethodError", Enter(id_, method, args), method);
+}
+
+std::string AndroidJavaObject::CallString(const std::string& method, std::vector<JavaValue> args) const {
+  NoSuch("NoSuchMethodError", Enter(id_, method, args), method);
+}
+
+AndroidJavaObject AndroidJavaObject::CallStatic(const std::string& method, std::vector<JavaValue> args) const {
+  const JavaSide& target = Enter(id_, method, args);
+  if (target.isClass && target.className == kToastClass && method == "makeText") {
+    const auto* context = Arg<const AndroidJavaObject*>(args, 0);
+    const auto* text = Arg<std::string>(args, 1);
+    const auto* length = Arg<int>(args, 2);
+    if (!context || !*context || (*context)->IsNull() || !text || !length) {
+      throw AndroidJavaException("java.lang.IllegalArgumentException: makeText(context, text, duration)");
+    }
+    return AndroidJava::Handle({kToastClass, false, *text});
+  }
+  NoSuch("NoSuchMethodError", target, method);
+}
+
+AndroidJavaObject AndroidJavaObject::GetStatic(const std::string& field) const {
+  const JavaSide& target = Enter(id_, field, {});
+  if (target.isClass && target.className == AndroidBridge::kPlayerClass && field == "currentActivity") {
+    return AndroidJava::Handle({kActivityClass, false, {}});
+  }
+  NoSuch("NoSuchFieldError", target, field);
+}
+
+int AndroidJavaObject::GetStaticInt(const std::string& field) const {
+  const JavaSide& target = Enter(id_, field, {});
+  if (target.isClass && target.className == kToastClass) {
+    if (field == "LENGTH_LONG") return kLengthLong;
+    if (field == "LENGTH_SHORT") return kLengthShort;
+  }
+  NoSuch("NoSuchFieldError", target, field);
+}
+
+AndroidJavaClass::AndroidJavaClass(const std::string& className) : AndroidJavaObject(AndroidJava::Class(className)) {}
+
+// ---- calls of the app ----------------------------------------------------------
+
 bool AndroidBridge::MoveTaskToBack(bool nonRoot) {
-  if (!Call("currentActivity", "moveTaskToBack", nonRoot ? "true" : "false")) return false;
-  // The app goes to the background: it loses focus until the user returns.
-  Engine::Current()->device().app.hasFocus = false;
-  return true;
+  try {
+    AndroidJavaClass player(kPlayerClass);
+    AndroidJavaObject activity = player.GetStatic("currentActivity");
+    activity.Call("moveTaskToBack", {nonRoot});
+    return true;
+  } catch (const AndroidJavaException&) {
+    return false;
+  }
 }
 
 }  // namespace orolume::platform

@@ -73,22 +73,32 @@ void InputField::SetText(std::string_view text) {
   std::string accepted = Accepted(text);
   if (accepted == text_) return;
   text_ = std::move(accepted);
+  Show();
   onValueChanged.Invoke(text_);
 }
 
-void InputField::SetTextWithoutNotify(std::string_view text) { text_ = Accepted(text); }
+void InputField::SetTextWithoutNotify(std::string_view text) {
+  text_ = Accepted(text);
+  Show();
+}
+
+void InputField::Show() {
+  if (textComponent) textComponent->text = focused_ ? text_ + kCaret : text_;
+}
 
 void InputField::ActivateInputField() {
   if (focused_ || !isActiveAndEnabled() || !IsInteractable()) return;
   if (InputField* other = focused()) other->DeactivateInputField();
   focused_ = true;
   FocusedField() = this;
+  Show();
 }
 
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
   if (FocusedField() == this) FocusedField() = nullptr;
+  Show();
   onEndEdit.Invoke(text_);
 }
 
@@ -100,6 +110,7 @@ void InputField::Type(std::string_view text) {
     // A listener may move the focus, so it is looked up for every key.
     InputField* field = focused();
     if (field && field->IsInteractable() && field->Append(field->text_, text.substr(i, length))) {
+      field->Show();
       field->onValueChanged.Invoke(field->text_);
     }
     i += length;
@@ -110,7 +121,23 @@ void InputField::Submit() {
   if (InputField* field = focused()) field->DeactivateInputField();
 }
 
+void InputField::Backspace() {
+  InputField* field = focused();
+  if (!field || !field->IsInteractable() || field->text_.empty()) return;
+  // The last character, not the last byte.
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < field->text_.size();) {
+    last = i;
+    i += std::min(CharacterLength(static_cast<unsigned char>(field->text_[i])), field->text_.size() - i);
+  }
+  field->text_.erase(last);
+  field->Show();
+  field->onValueChanged.Invoke(field->text_);
+}
+
 void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+
+void InputField::OnEnable() { Show(); }
 
 void InputField::OnDisable() { DeactivateInputField(); }
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_text.h"
 
 namespace orolume::platform {
 
@@ -33,6 +34,8 @@ class InputField : public Selectable, public IPointerClickHandler {
 
   int characterLimit = 0;  // in characters; 0 for none
   ContentType contentType = ContentType::Standard;
+  // Shows the text, with a caret at its end while the field has the focus.
+  Ref<Text> textComponent;
   UIEvent<const std::string&> onValueChanged;  // after each change of the text
   UIEvent<const std::string&> onEndEdit;       // when the focus goes
 
@@ -53,11 +56,17 @@ class InputField : public Selectable, public IPointerClickHandler {
   static void Type(std::string_view text);
   // The device's enter key: ends the focused field's edit.
   static void Submit();
+  // The device's backspace: removes the focused field's last character.
+  static void Backspace();
 
   void OnPointerClick(PointerEventData& eventData) override;
+  void OnEnable() override;
   void OnDisable() override;
 
+  static constexpr const char* kCaret = "|";
+
  private:
+  void Show();
   // `text` as this field takes it, character by character.
   std::string Accepted(std::string_view text) const;
   // Appends one character if it is allowed; returns whether it was.
