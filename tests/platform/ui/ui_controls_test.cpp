@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_controls.h"
+#include "platform/ui/ui_text.h"
 
 namespace orolume::platform {
 namespace {
@@ -75,6 +76,37 @@ TEST_F(UIControlsTest, ATapFocusesAFieldThatThenTakesTypingUntilSubmit) {
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(InputField::focused(), nullptr);
   EXPECT_THAT(events, ElementsAre("Name 玉", "Name 玉山", "Name end 玉山"));
+}
+
+// The keyboard of the device: a tap focuses, typing, backspace and enter
+// reach the field at the start of the next frame; its text graphic shows the
+// text with a caret while focused.
+TEST_F(UIControlsTest, TheDevicesKeyboardTypesIntoTheTappedFieldAndItsTextShows) {
+  InputField* field = Field("Latitude", {0, 0, 200, 50});
+  field->textComponent = GameObject::CreateUI("Text", field->gameObject())->AddComponent<Text>();
+  device.Tap(0, 0, {100, 25});
+  device.At(0.1, [](device::Device& d) { d.Type("23.5玉"); });
+  device.At(0.2, [](device::Device& d) {
+    d.PressBackspace();
+    d.PressBackspace();
+    d.Type("7");
+  });
+  engine.Advance(0.25);
+  EXPECT_EQ(field->text(), "23.7") << "a backspace takes a whole character, not a byte";
+  EXPECT_EQ(field->textComponent->text, std::string("23.7") + InputField::kCaret);
+  device.At(0.3, [](device::Device& d) { d.PressEnter(); });
+  engine.Advance(0.1);
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(field->textComponent->text, "23.7");
+  EXPECT_EQ(events.back(), "Latitude end 23.7");
+  // Backspace on an empty or unfocused field does nothing.
+  InputField::Backspace();
+  EXPECT_EQ(field->text(), "23.7");
+  field->SetTextWithoutNotify("");
+  field->ActivateInputField();
+  const std::size_t seen = events.size();
+  InputField::Backspace();
+  EXPECT_EQ(events.size(), seen);
 }
 
 TEST_F(UIControlsTest, TypingKeepsToTheLimitAndTheContentType) {
