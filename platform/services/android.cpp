@@ -48,15 +48,16 @@ std::string Shown(const JavaValue& v, const device::AndroidState& android) {
   return std::visit(Visitor{android}, v);
 }
 
-// Records the call on the device and raises it when the device is set to
-// fail that method.
-const JavaSide& Enter(long reference, const std::string& member, const std::vector<JavaValue>& args) {
+// Records a method call on the device (field reads are not calls) and raises
+// it when the device is set to fail that member.
+const JavaSide& Enter(long reference, const std::string& member, const std::vector<JavaValue>& args,
+                      bool isField = false) {
   device::Device& d = Dev();
   const JavaSide* target = d.android.Find(reference);
   if (!target) throw AndroidJavaException("java.lang.NullPointerException: " + member + " on null");
   std::string shown;
   for (const JavaValue& a : args) shown += (shown.empty() ? "" : ", ") + Shown(a, d.android);
-  d.bridgeCalls.push_back(Shown(*target) + "." + member + "(" + shown + ")");
+  if (!isField) d.bridgeCalls.push_back(Shown(*target) + "." + member + "(" + shown + ")");
   if (std::find(d.failingBridgeMethods.begin(), d.failingBridgeMethods.end(), member) != d.failingBridgeMethods.end()) {
     Debug::LogError("android: " + Shown(*target) + "." + member + " failed");
     throw AndroidJavaException("java.lang.RuntimeException: " + member + " failed");
@@ -153,7 +154,7 @@ AndroidJavaObject AndroidJavaObject::CallStatic(const std::string& method, std::
 }
 
 AndroidJavaObject AndroidJavaObject::GetStatic(const std::string& field) const {
-  const JavaSide& target = Enter(id_, field, {});
+  const JavaSide& target = Enter(id_, field, {}, true);
   if (target.isClass && target.className == AndroidBridge::kPlayerClass && field == "currentActivity") {
     return AndroidJava::Handle({kActivityClass, false, {}});
   }
@@ -161,7 +162,7 @@ AndroidJavaObject AndroidJavaObject::GetStatic(const std::string& field) const {
 }
 
 int AndroidJavaObject::GetStaticInt(const std::string& field) const {
-  const JavaSide& target = Enter(id_, field, {});
+  const JavaSide& target = Enter(id_, field, {}, true);
   if (target.isClass && target.className == kToastClass) {
     if (field == "LENGTH_LONG") return kLengthLong;
     if (field == "LENGTH_SHORT") return kLengthShort;
