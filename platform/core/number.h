@@ -1,0 +1,16 @@
+#pragma once
+// The one reader of numbers typed or pasted by the user. Strict and
+// locale-free, so that a text reads the same on every phone.
+#include <optional>
+#include <string_view>
+
+namespace orolume::platform {
+
+// The value of a decimal number written as: an optional "+" or "-", digits
+// with an optional "." and fraction (at least one digit in all), then an
+// optional exponent ("e" or "E", an optional sign, digits). Nothing else is
+// taken: no white space, no group or decimal comma, no hex, no "nan" or
+// "inf", and no text whose value is not a finite double.
+std::optional<double> ParseNumber(std::string_view text);
+
+}  // namespace orolume::platform
