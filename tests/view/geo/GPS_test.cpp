@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/location.h"
 #include "platform/services/sensors.h"
+#include "platform/ui/ui_text.h"
 #include "view/control/HeightBar.h"
 #include "view/control/InfoPanel.h"
 #include "view/control/Locking.h"
@@ -67,6 +68,7 @@ class GPSTest : public ::testing::Test {
     gps->map = map;
     gps->infoPanel = GameObject::Create("InfoPanel")->AddComponent<InfoPanel>();
     gps->outOfRange = GameObject::Create("OutOfRange")->AddComponent<OutOfRange>();
+    gps->outOfRange->gps = GameObject::CreateUI("Position")->AddComponent<Text>();
     device.location.SetFix(23.5f, 121.0f, 1200, 5, 8);
   }
 
@@ -164,7 +166,7 @@ TEST_F(GPSTest, BeforeASuccessfulStartThePositionIsTheFallbackPoint) {
   EXPECT_EQ(GPS::GetFileName(), "");
   gps->UpdateInfo(false);
   EXPECT_EQ(gps->infoPanel->position, "未知的座標");
-  EXPECT_EQ(gps->outOfRange->info, "\n");
+  EXPECT_EQ(gps->outOfRange->gps->text, "\n");
 }
 
 TEST_F(GPSTest, AccuracyWaitsSevenSecondsAfterAStartAndAfterRegainedFocus) {
@@ -210,7 +212,7 @@ TEST_F(GPSTest, AFixOutsideTheRegionOpensTheNoticeAndLeavesTheWorld) {
   gps->UpdateLocation();
   EXPECT_TRUE(OutOfRange::open);
   EXPECT_EQ(map->lastLatitude, 0.0) << "the world is not moved";
-  EXPECT_EQ(gps->outOfRange->info, "30°N\n121°E");
+  EXPECT_EQ(gps->outOfRange->gps->text, "30°N\n121°E");
 }
 
 TEST_F(GPSTest, ACustomPositionStopsThePollUntilTheNextOne) {
