@@ -33,6 +33,9 @@
 #include "view/control/TakePicture.h"
 #include "platform/ui/ui_text.h"
 #include "view/control/Compass.h"
+#include "view/geo/GPSInfo.h"
+#include "view/geo/OutOfRange.h"
+#include "view/peaks/Detail.h"
 #include "view/control/CompassBar.h"
 #include "view/control/Controller.h"
 #include "view/geo/GPS.h"
@@ -55,6 +58,8 @@ constexpr double kMaxSeconds = 86400;
 // The longest drag; each of its frames is a timed move.
 constexpr double kMaxDragSeconds = 600;
 constexpr double kMaxNoiseDegrees = 45;
+constexpr std::size_t kMaxScenarioText = 1000;
+constexpr double kMaxPeakId = 1e6;
 constexpr int kFramesPerSecond = 60;
 constexpr double kMinAltitude = -1000;  // metres
 constexpr double kMaxAltitude = 10000;  // metres
@@ -143,8 +148,9 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
     const char* kind;
     std::size_t numbers;
   };
-  static const Shape kShapes[] = {{"ar", 1},  {"back", 0}, {"tap", 2},   {"drag", 5},  {"gps", 0},
-                                  {"fix", 3}, {"photo", 0}, {"pose", 3}, {"noise", 1}, {"focus", 0}};
+  static const Shape kShapes[] = {{"ar", 1},    {"back", 0},      {"tap", 2},  {"drag", 5},  {"gps", 0},
+                                  {"fix", 3},   {"photo", 0},     {"pose", 3}, {"noise", 1}, {"focus", 0},
+                                  {"clipboard", 0}, {"type", 0}, {"key", 0},  {"press", 0}, {"peak", 1}};
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -153,6 +159,7 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
     ++number;
     const std::string where = Printable(path) + ":" + std::to_string(number) + ": ";
     if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     std::stringstream words(line);
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
@@ -166,6 +173,28 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
     const auto shape = std::find_if(std::begin(kShapes), std::end(kShapes), [&](const Shape& x) { return e.kind == x.kind; });
     if (shape == std::end(kShapes)) return where + "unknown event " + Quoted(e.kind);
     std::size_t first = 2;
+    if (e.kind == "clipboard" || e.kind == "type") {
+      // The rest of the line after one space, as typed or copied.
+      std::size_t at = line.find(w[1], line.find(w[0]) + w[0].size()) + w[1].size();
+      if (at < line.size()) ++at;
+      e.text = line.substr(std::min(at, line.size()));
+      if (e.kind == "type" && e.text.empty()) return where + "type takes the text to type";
+      if (e.text.size() > kMaxScenarioText) return where + e.kind + " takes at most 1000 bytes of text";
+      read.push_back(std::move(e));
+      continue;
+    }
+    if (e.kind == "key") {
+      if (w.size() != 3 || (w[2] != "enter" && w[2] != "backspace")) return where + "key takes enter or backspace";
+      e.text = w[2];
+      read.push_back(std::move(e));
+      continue;
+    }
+    if (e.kind == "press") {
+      if (w.size() != 3) return where + "press takes the name of the object to tap";
+      e.text = w[2];
+      read.push_back(std::move(e));
+      continue;
+    }
     if (e.kind == "gps" || e.kind == "focus") {
       if (w.size() != 3 || (w[2] != "on" && w[2] != "off")) return where + e.kind + " takes on or off";
       e.on = w[2] == "on";
@@ -180,6 +209,9 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
       e.args.push_back(v);
     }
     const std::vector<double>& a = e.args;
+    if (e.kind == "peak" && (a[0] < 0 || a[0] > kMaxPeakId || a[0] != std::floor(a[0]))) {
+      return where + "a peak is named by its whole-number id";
+    }
     if (e.kind == "ar" && (a[0] < 0 || a[0] > 7 || a[0] != std::floor(a[0]))) {
       return where + "an AR state is a whole number from 0 to 7";
     }
@@ -457,6 +489,60 @@ class TileWatch {
   int placeholdersSeen_ = 0;
 };
 
+// Reports the panels as they open and close, what the detail panel shows,
+// and the custom position when it comes into force.
+class PanelWatch {
+ public:
+  void Check(std::ostream& out) {
+    const auto frame = platform::Time::frameCount();
+    Note(out, frame, "detail panel", Detail::open, detail_);
+    Note(out, frame, "custom-location panel", GPSInfo::open, custom_);
+    Note(out, frame, "out-of-range notice", OutOfRange::open, notice_);
+    if (Detail::open) {
+      const std::string texts = DetailTexts();
+      if (texts != detailTexts_) {
+        detailTexts_ = texts;
+        out << "  frame " << frame << ": detail panel shows " << texts << "\n";
+      }
+    } else {
+      detailTexts_.clear();
+    }
+    const bool inForce = GPS::custom;
+    const std::pair<double, double> at{GPSInfo::latitude, GPSInfo::longitude};
+    if (inForce && (!customInForce_ || at != customAt_)) {
+      out << "  frame " << frame << ": custom position applied: " << platform::DoubleText(at.first) << " N, "
+          << platform::DoubleText(at.second) << " E\n";
+    } else if (!inForce && customInForce_) {
+      out << "  frame " << frame << ": back on the GPS position\n";
+    }
+    customInForce_ = inForce;
+    customAt_ = at;
+  }
+
+ private:
+  static void Note(std::ostream& out, std::int64_t frame, const char* what, bool open, bool& was) {
+    if (open != was) out << "  frame " << frame << ": " << what << (open ? " opens" : " closes") << "\n";
+    was = open;
+  }
+  static std::string DetailTexts() {
+    const Detail* detail = platform::FindObjectOfType<Detail>();
+    if (!detail) return {};
+    std::string texts = "\"" + Printable(detail->peakName ? detail->peakName->text : "") + "\"";
+    for (const auto& title : detail->title) {
+      if (!title || !title->gameObject()->activeInHierarchy()) continue;
+      std::string line = title->text;
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      texts += ", \"" + Printable(line) + "\"";
+    }
+    return texts;
+  }
+
+  bool detail_ = false, custom_ = false, notice_ = false;
+  std::string detailTexts_;
+  bool customInForce_ = false;
+  std::pair<double, double> customAt_;
+};
+
 void PrintVisiblePeaks(const Peak& peak, std::ostream& out) {
   using platform::FloatText;
   const platform::Vector3 eye = peak.lastViewCameraPosition;
@@ -499,18 +585,45 @@ void PrintLabels(const Peak& peak, std::ostream& out) {
 // The steps of a drag: one a frame, at least two.
 int DragSteps(double seconds) { return std::max(2, platform::Mathf::FloatToInt(seconds * kFramesPerSecond)); }
 
-// Presses the photo button as a finger would: a tap at the centre of the
-// button as it lies on the screen at the moment of the press.
-void PressPhotoButton(platform::device::Device& device, double seconds, std::ostream& out) {
-  device.At(seconds, [seconds, &out](platform::device::Device& d) {
-    const TakePicture* button = platform::FindObjectOfType<TakePicture>();
-    const auto* rect = button ? dynamic_cast<const platform::RectTransform*>(button->transform()) : nullptr;
-    if (!rect) {
-      out << "  frame " << platform::Time::frameCount() << ": no photo button to press\n";
+// Presses something on the screen as a finger would: a tap at the centre of
+// its rectangle as it lies on the screen at the moment of the press.
+void PressAt(platform::device::Device& device, double seconds, int finger, std::string what,
+             std::function<const platform::Transform*()> find, std::ostream& out) {
+  device.At(seconds, [seconds, finger, what, find, &out](platform::device::Device& d) {
+    const platform::Transform* target = find();
+    const auto* rect = dynamic_cast<const platform::RectTransform*>(target);
+    if (!rect || !rect->gameObject()->activeInHierarchy()) {
+      out << "  frame " << platform::Time::frameCount() << ": no " << what << " to press\n";
       return;
     }
-    d.Tap(seconds, kPhotoFinger, rect->ScreenRect().center());
+    d.Tap(seconds, finger, rect->ScreenRect().center());
   });
+}
+
+void PressPhotoButton(platform::device::Device& device, double seconds, std::ostream& out) {
+  PressAt(device, seconds, kPhotoFinger, "photo button", [] {
+    const TakePicture* button = platform::FindObjectOfType<TakePicture>();
+    return button ? button->transform() : nullptr;
+  }, out);
+}
+
+// The label of a peak in sight: the part of it that takes the tap.
+const platform::Transform* PeakLabel(int id) {
+  const Peak* peak = platform::FindObjectOfType<Peak>();
+  if (!peak) return nullptr;
+  const auto it = peak->availablePeak.find(id);
+  if (it == peak->availablePeak.end() || !it->second.point) return nullptr;
+  const platform::Transform* found = nullptr;
+  const std::function<void(const platform::Transform&)> walk = [&](const platform::Transform& t) {
+    if (found) return;
+    if (t.gameObject()->name == "Label" && t.gameObject()->activeInHierarchy()) {
+      found = &t;
+      return;
+    }
+    for (int i = 0; i < t.childCount(); ++i) walk(*t.GetChild(i));
+  };
+  walk(*it->second.point->transform());
+  return found;
 }
 
 // A message as a reader sees it: without its size tags, and without the
@@ -600,6 +713,24 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       device.At(e.seconds, [on](platform::device::Device& d) { d.location.enabledByUser = on; });
     } else if (e.kind == "photo") {
       PressPhotoButton(device, e.seconds, out);
+    } else if (e.kind == "clipboard") {
+      const std::string text = e.text;
+      device.At(e.seconds, [text](platform::device::Device& d) { d.clipboard.text = text; });
+    } else if (e.kind == "type") {
+      const std::string text = e.text;
+      device.At(e.seconds, [text](platform::device::Device& d) { d.Type(text); });
+    } else if (e.kind == "key") {
+      const bool enter = e.text == "enter";
+      device.At(e.seconds, [enter](platform::device::Device& d) { enter ? d.PressEnter() : d.PressBackspace(); });
+    } else if (e.kind == "press") {
+      const std::string name = e.text;
+      PressAt(device, e.seconds, 0, Quoted(name), [name]() -> const platform::Transform* {
+        const platform::GameObject* g = platform::GameObject::Find(name);
+        return g ? g->transform() : nullptr;
+      }, out);
+    } else if (e.kind == "peak") {
+      const int id = platform::Mathf::FloatToInt(a[0]);
+      PressAt(device, e.seconds, 0, "label of peak " + std::to_string(id), [id] { return PeakLabel(id); }, out);
     } else if (e.kind == "pose") {
       const platform::device::Pose pose{static_cast<float>(a[0]), static_cast<float>(a[1]), static_cast<float>(a[2])};
       device.At(e.seconds, [pose](platform::device::Device& d) { d.SetPose(pose); });
@@ -628,6 +759,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   bool listed = false;
   bool listedBeforeDrag = false;
   std::size_t bridgeCallsSeen = 0;
+  std::size_t toastsSeen = 0;
+  std::size_t clipboardSeen = 0;
+  PanelWatch panels;
   std::size_t photosSeen = 0;
   bool promptShown = false;
   std::string message;
@@ -657,9 +791,20 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
           << Printable(device.gallery.saved[photosSeen]) << "\n";
     }
     for (; bridgeCallsSeen < device.bridgeCalls.size(); ++bridgeCallsSeen) {
-      out << "  frame " << platform::Time::frameCount() << ": " << Printable(device.bridgeCalls[bridgeCallsSeen])
+      const std::string& call = device.bridgeCalls[bridgeCallsSeen];
+      if (call.find(".moveTaskToBack(") == std::string::npos) continue;
+      out << "  frame " << platform::Time::frameCount() << ": " << Printable(call)
           << ": the app moves to the background\n";
     }
+    for (; toastsSeen < device.android.toasts.size(); ++toastsSeen) {
+      out << "  frame " << platform::Time::frameCount() << ": Android toast \""
+          << Printable(device.android.toasts[toastsSeen]) << "\"\n";
+    }
+    for (; clipboardSeen < device.clipboard.writes.size(); ++clipboardSeen) {
+      out << "  frame " << platform::Time::frameCount() << ": clipboard holds \""
+          << Printable(device.clipboard.writes[clipboardSeen]) << "\"\n";
+    }
+    panels.Check(out);
     const bool prompt = UI::centerToast && UI::centerToast->gameObject()->activeSelf() && UI::centerToast->text;
     if (prompt && !promptShown) {
       out << "  frame " << platform::Time::frameCount() << ": centre toast \""

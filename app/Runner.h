@@ -21,9 +21,11 @@ struct Drag {
 // One timed event of a scenario file.
 struct ScenarioEvent {
   double seconds = 0;
-  std::string kind;          // ar, back, tap, drag, gps, fix, photo, pose, noise, focus
+  // ar, back, tap, drag, gps, fix, photo, pose, noise, focus, clipboard, type, key, press, peak
+  std::string kind;
   std::vector<double> args;  // numbers in the order the event takes them
   bool on = true;            // for "gps on|off" and "focus on|off"
+  std::string text;          // for clipboard, type, key and press
 };
 
 // Reads a scenario file: one event a line, "#" starts a comment. Returns an

@@ -10,6 +10,9 @@
 #include "platform/core/scene.h"
 #include "scenes/Builder.h"
 #include "scenes/CompassBar.h"
+#include "scenes/CustomLocation.h"
+#include "scenes/DensitySize.h"
+#include "scenes/Detail.h"
 #include "view/control/CompassBar.h"
 #include "scenes/SettingPanel.h"
 #include "scenes/Scenes.h"
@@ -28,6 +31,9 @@
 #include "frame/Footer.h"
 #include "frame/Header.h"
 #include "view/geo/GPS.h"
+#include "view/geo/GPSInfo.h"
+#include "view/geo/OutOfRange.h"
+#include "view/peaks/Detail.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/Map.h"
 #include "view/peaks/Peak.h"
@@ -45,6 +51,10 @@ constexpr float kPhotoButtonShare = 0.3f;
 constexpr platform::Color kButtonBack{0.05f, 0.07f, 0.1f, 0.55f};
 // The camera glyph within the icon's dark disc.
 constexpr float kGlyphInset = 0.22f;
+// Where the custom-location button stands along the footer, left of the photo.
+constexpr float kGPSButtonAt = 0.15f;
+constexpr float kGPSButtonUnits = 26;
+constexpr float kPhotoDiscDropUnits = 17.5f;  // the photo disc's centre below the footer's top
 
 // The photo button hangs from the top of the footer's content; the capture
 // sizes its height and its icon.
@@ -110,6 +120,8 @@ void BuildMap() {
   GameObject* labels = Panel("Labels", surface);
   GameObject* labelTemplate = Inactive(BuildLabelTemplate(canvas));
   PresentPeak* presentPeak = BuildPresentPeak(surface);
+  // On the touch surface, so that presses on its rows reach the view.
+  Detail* detail = BuildDetail(surface, viewCamera);
   Header* header = BuildHeader(canvas);
   // Right after the header, which lays the strip out under its buttons.
   header->compassBar = BuildCompassBar(canvas, header->gameObject(), arCamera->transform(), viewCamera,
@@ -219,6 +231,25 @@ void BuildMap() {
   controller->compassParent = compassParent->transform();
   controller->arSessionOrigin = origin->transform();
   controller->peak = peak;
+  controller->detail = detail;
+  peak->detail = detail;
+
+  // The notice covers the view under the start-up screen, which fades off it;
+  // the custom-location panel opens over both.
+  GPSInfo* gpsInfo = BuildGPSInfo(canvas, gps, loading);
+  OutOfRange* notice = BuildOutOfRange(canvas, gpsInfo);
+  notice->transform()->parent()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex());
+  gpsInfo->transform()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex() + 1);
+  gps->outOfRange = notice;
+  loadingButton->gpsInfo = gpsInfo;
+  GPSButton* gpsButton = BuildGPSButton(footer->content->gameObject(), gpsInfo);
+  auto* gpsRect = static_cast<platform::RectTransform*>(gpsButton->transform());
+  gpsRect->anchorMin = gpsRect->anchorMax = {kGPSButtonAt, 1};
+  gpsRect->pivot = {0.5f, 0.5f};
+  // Level with the photo button's disc, a little smaller.
+  auto* gpsSize = gpsButton->gameObject()->AddComponent<DensitySize>();
+  gpsSize->units = {kGPSButtonUnits, kGPSButtonUnits};
+  gpsSize->positionUnits = {0, -kPhotoDiscDropUnits};
   // The north lock measures against the AR camera and turns the origin
   // through the controller.
   Compass* compass = header->compass->GetComponent<Compass>();

@@ -404,7 +404,8 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
     std::string says;  // empty: accepted
   } cases[] = {
       {"# comment only\n\n0.3 ar 5\n2 back\n3 tap 10 20  # a tap\n4 drag 1 2 3 4 0.2\n5 gps off\n6 fix 23.5 121 10\n"
-       "7 pose 200 -10 90\n8 noise 3\n9 focus off\n",
+       "7 pose 200 -10 90\n8 noise 3\n9 focus off\n10 clipboard 23.5, 121  \n11 type 24.5\r\n12 key enter\n"
+       "13 press GPSInfo/Confirm\n14 peak 12\n15 clipboard\n",
        ""},
       {"soon back\n", ":1: a line starts with its time"},
       {"1\n", ":1: the event is missing"},
@@ -416,6 +417,13 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       {"1 pose 10 0\n", ":1: pose takes 3 numbers"},
       {"1 pose 10 0 1e39\n", ":1: a pose's heading, pitch and roll are from -360 to 360 degrees"},
       {"1 noise -1\n", ":1: the compass noise is from 0 to 45 degrees"},
+      {"1 type\n", ":1: type takes the text to type"},
+      {"1 clipboard " + std::string(1001, 'x') + "\n", ":1: clipboard takes at most 1000 bytes of text"},
+      {"1 key tab\n", ":1: key takes enter or backspace"},
+      {"1 press\n", ":1: press takes the name of the object to tap"},
+      {"1 press a b\n", ":1: press takes the name"},
+      {"1 peak 2.5\n", ":1: a peak is named by its whole-number id"},
+      {"1 peak -1\n", ":1: a peak is named"},
       {"1 drag 1 2 3 4 0\n", ":1: a drag lasts more than 0 s"},
       {"1 fix 23 x 0\n", ":1: not a number: 'x'"},
       // Events that could not take effect.
@@ -444,7 +452,7 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
     const auto error = ReadScenario(path, events, 1080, 2340);
     if (c.says.empty()) {
       EXPECT_FALSE(error) << *error;
-      ASSERT_EQ(events.size(), 9u);
+      ASSERT_EQ(events.size(), 15u);
       EXPECT_EQ(events[0].kind, "ar");
       EXPECT_EQ(events[4].kind, "gps");
       EXPECT_FALSE(events[4].on);
@@ -452,6 +460,12 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       EXPECT_EQ(events[6].args, (std::vector<double>{200, -10, 90}));
       EXPECT_EQ(events[8].kind, "focus");
       EXPECT_FALSE(events[8].on);
+      EXPECT_EQ(events[9].text, "23.5, 121  ") << "the rest of the line, as copied";
+      EXPECT_EQ(events[10].text, "24.5") << "without the line's CR";
+      EXPECT_EQ(events[11].text, "enter");
+      EXPECT_EQ(events[12].text, "GPSInfo/Confirm");
+      EXPECT_EQ(events[13].args, std::vector<double>{12});
+      EXPECT_EQ(events[14].text, "") << "an empty clipboard";
     } else {
       ASSERT_TRUE(error) << c.text.substr(0, 80);
       EXPECT_NE(error->find(c.says), std::string::npos) << *error;
