@@ -50,8 +50,8 @@ std::optional<double> ParseNumber(std::string_view text) {
   const std::string_view number = plus ? text.substr(1) : text;
   double value = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  // Out of range either way (overflow or underflow past the subnormals) is
-  // no value a double can hold.
+  // Out of range either way, past the largest double or below the smallest
+  // subnormal, is no value a double can hold.
   if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }

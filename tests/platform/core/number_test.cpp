@@ -27,6 +27,7 @@ const Case kCases[] = {
     {"-90", -90},
     {"00012", 12},
     {"1.7976931348623157e308", 1.7976931348623157e308},
+    {"5e-324", 5e-324},
     // Refused.
     {"", std::nullopt},
     {"24,5", std::nullopt},
@@ -57,6 +58,7 @@ const Case kCases[] = {
     {"1.2.3", std::nullopt},
     {"1e400", std::nullopt},
     {"-1e400", std::nullopt},
+    {"1e-400", std::nullopt},
     {"1_000", std::nullopt},
     {"\xef\xbc\x91\xef\xbc\x92", std::nullopt},  // full-width digits
     {std::string("1\0", 2), std::nullopt},
