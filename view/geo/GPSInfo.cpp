@@ -197,8 +197,7 @@ void GPSInfo::Switch(bool on) {
 bool GPSInfo::SwitchOn() const { return !settingSwitch || settingSwitch->on; }
 
 bool GPSInfo::CheckValue() {
-  // Mended: the check no longer writes 0 into latitude and longitude; a
-  // refused confirm would have sent a custom position in force to 0°, 0°.
+  // The check keeps its own values: writing 0 into the statics sent a custom position in force to 0°, 0°.
   checked_ = Check(FieldText(latitudeInput), FieldText(longitudeInput));
   if (message) message->text = checked_.message;
   if (!checked_.message.empty()) {
@@ -220,6 +219,7 @@ GPSInfo::Checked GPSInfo::Check(std::string_view latitudeText, std::string_view 
   bool latitudeValid = false;
   bool longitudeValid = false;
   if (!latitudeMissing) {
+    // The same strict reader as GetValue, which cannot tell a failure from its default.
     const std::optional<double> v = ParseNumber(latitudeText);
     if (v && *v >= -kMaxLatitude && *v <= kMaxLatitude) {
       c.latitude = *v;
@@ -253,6 +253,7 @@ GPSInfo::Checked GPSInfo::Check(std::string_view latitudeText, std::string_view 
 }
 
 double GPSInfo::GetValue(std::string_view text, double defaultValue) {
+  // One strict, locale-free reader for fields and clipboard: "24,5", " 24.5" or "nan" are no numbers.
   return ParseNumber(text).value_or(defaultValue);
 }
 
