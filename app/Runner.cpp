@@ -756,7 +756,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   GPS* gps = platform::FindObjectOfType<GPS>();
   Loading* loading = platform::FindObjectOfType<Loading>();
   TileWatch watch;
-  bool listed = false;
+  // The peaks in sight as last listed; listed again whenever a whole pass
+  // over the loaded tiles finds another set (a new position, new tiles).
+  std::optional<std::vector<int>> listed;
   bool listedBeforeDrag = false;
   std::size_t bridgeCallsSeen = 0;
   std::size_t toastsSeen = 0;
@@ -812,9 +814,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     promptShown = prompt;
     // Once the neighbourhood is in and a whole pass has run over it.
-    if (!listed && placed && LoadingTerrain::finish && !LoadingTerrain::open && peak &&
+    if (placed && LoadingTerrain::finish && !LoadingTerrain::open && peak && listed != peak->visiblePeak &&
         peak->searchIndex == 0 && peak->lastLoadPeakIndex == peak->loadPeakIndex) {
-      listed = true;
+      listed = peak->visiblePeak;
       PrintVisiblePeaks(*peak, out);
     }
     if (o.drag && !listedBeforeDrag && platform::Time::timeAsDouble() + device.frameSeconds >= o.drag->atSeconds) {
