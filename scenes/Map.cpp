@@ -235,11 +235,12 @@ void BuildMap() {
   peak->detail = detail;
 
   // The notice covers the view under the start-up screen, which fades off it;
-  // the custom-location panel opens over both.
+  // the custom-location panel opens over the notice, and the start-up
+  // screen's button lifts it over the screen too once it offers it.
   GPSInfo* gpsInfo = BuildGPSInfo(canvas, gps, loading);
   OutOfRange* notice = BuildOutOfRange(canvas, gpsInfo);
   notice->transform()->parent()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex());
-  gpsInfo->transform()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex() + 1);
+  gpsInfo->transform()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex());
   gps->outOfRange = notice;
   loadingButton->gpsInfo = gpsInfo;
   GPSButton* gpsButton = BuildGPSButton(footer->content->gameObject(), gpsInfo);

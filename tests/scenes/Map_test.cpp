@@ -7,6 +7,7 @@
 
 #include "frame/Footer.h"
 #include "frame/UI.h"
+#include "platform/core/text.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
@@ -14,6 +15,7 @@
 #include "tests/scenes/MainScene.h"
 #include "tests/support/Rects.h"
 #include "view/control/TakePicture.h"
+#include "view/peaks/Detail.h"
 #include "view/peaks/Peak.h"
 
 #include "view/peaks/PeakPoint.h"
@@ -105,6 +107,40 @@ TEST_F(MapSceneTest, PressesOnALabelAndOnTheBarReachTheView) {
   TapAt(ScreenRectOf(bar).center());
   EXPECT_EQ(Peak::selectId, PresentPeak::id) << "the bar's tap selects the peak stood on";
   EXPECT_TRUE(bar->border->gameObject()->activeSelf()) << "and frames the bar";
+}
+
+// The road of a tap on a label: the detail panel opens with the peak's
+// record, a tap on its name row copies the name with a toast at once and the
+// clipboard 0.3 s later, a tap elsewhere ends the selection.
+TEST_F(MapSceneTest, ATapOnALabelOpensItsDetailWhoseRowsCopy) {
+  StartView();
+  const Peak* peak = FindObjectOfType<Peak>();
+  const auto* bar = FindObjectOfType<PresentPeak>();
+  ASSERT_TRUE(peak && bar);
+  TapAt(ScreenRectOf(bar).center());
+  ASSERT_TRUE(Detail::open);
+  const Detail* detail = FindObjectOfType<Detail>();
+  const Peak::PeakData& record = peak->data[static_cast<std::size_t>(PresentPeak::id)];
+  EXPECT_EQ(detail->peakName->text, record.name);
+  EXPECT_EQ(detail->title[3]->text, DoubleText(record.lat) + "°N\n" + DoubleText(record.lon) + "°E");
+
+  const auto rowCentre = [](const char* name) {
+    return static_cast<const RectTransform*>(GameObject::Find(name)->transform())->ScreenRect().center();
+  };
+  device.Tap(Now(), 0, rowCentre("NameItem"));
+  engine.Advance(0.2);
+  ASSERT_EQ(device.android.toasts.size(), 1u);
+  EXPECT_EQ(device.android.toasts[0], "已將「" + record.name + "」複製到剪貼簿");
+  EXPECT_TRUE(device.clipboard.writes.empty()) << "the clipboard is written 0.3 s later";
+  engine.Advance(0.3);
+  EXPECT_EQ(device.clipboard.writes, std::vector<std::string>{record.name});
+  TapAt(rowCentre("GpsItem"));
+  EXPECT_EQ(device.clipboard.text, DoubleText(record.lat) + "," + DoubleText(record.lon));
+  EXPECT_EQ(device.android.liveReferences, 0) << "the bridge's references are all released";
+  EXPECT_TRUE(Detail::open) << "copying keeps the panel";
+
+  TapAt({kWidth / 2.0f, kHeight * 0.9f});
+  EXPECT_FALSE(Detail::open) << "a tap elsewhere ends the selection";
 }
 
 }  // namespace
