@@ -325,6 +325,34 @@ TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
   EXPECT_EQ(r.output.find("view yaw 0°"), std::string::npos) << r.output;
 }
 
+// The README's two scenario examples show what it says they show.
+TEST(RunnerProcess, TheReadmeScenariosShowACustomPositionAndAPeaksDetail) {
+  const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
+  const std::string data = TempPath("examples");
+  const Result outside = RunRunner("--lat 35 --lon 139 --photo none --seconds 8 --data " + data + " --scenario " +
+                                   examples + "outside.txt");
+  EXPECT_EQ(outside.exitCode, 0) << outside.output;
+  for (const char* says : {"out-of-range notice opens", "custom-location panel opens", "out-of-range notice closes",
+                           "custom position applied: 24.33602 N, 121.24952 E"}) {
+    EXPECT_NE(outside.output.find(says), std::string::npos) << says << "\n" << outside.output;
+  }
+  const std::size_t last = outside.output.rfind(" peaks in sight");
+  ASSERT_NE(last, std::string::npos) << outside.output;
+  const std::size_t number = outside.output.rfind(' ', last - 1) + 1;
+  EXPECT_GT(std::atoi(outside.output.c_str() + number), 0) << "peaks in sight from the typed position";
+  std::filesystem::remove_all(data);
+
+  const Result detail =
+      RunRunner("--photo none --seconds 7 --data " + data + " --scenario " + examples + "detail.txt");
+  std::filesystem::remove_all(data);
+  EXPECT_EQ(detail.exitCode, 0) << detail.output;
+  for (const char* says : {"detail panel shows \"青湖尖\", \"海拔 3455m\", \"距離 16.400km\"",
+                           "Android toast \"已將「青湖尖」複製到剪貼簿\"", "clipboard holds \"青湖尖\"",
+                           "Android toast \"已將座標複製到剪貼簿\""}) {
+    EXPECT_NE(detail.output.find(says), std::string::npos) << says << "\n" << detail.output;
+  }
+}
+
 // Names from the catalogue reach the terminal without their escape
 // sequences; a world folder of the generated tiles and a doctored catalogue.
 TEST(RunnerProcess, CatalogueTextReachesTheTerminalWithoutControlCharacters) {
