@@ -58,6 +58,7 @@ constexpr double kMaxSeconds = 86400;
 // The longest drag; each of its frames is a timed move.
 constexpr double kMaxDragSeconds = 600;
 constexpr double kMaxNoiseDegrees = 45;
+constexpr double kMinFov = 20, kMaxFov = 120;  // degrees: the cameras phones carry
 constexpr std::size_t kMaxScenarioText = 1000;
 constexpr double kMaxPeakId = 1e6;
 constexpr int kFramesPerSecond = 60;
@@ -268,6 +269,7 @@ std::string Usage() {
          "                      it: 0 portrait, 90 and 270 landscape, 180 upside down (default 0)\n"
          "  --ar-yaw-offset DEG how far the AR session's start direction lies from north: the AR camera's\n"
          "                      yaw is the heading less this (default 0)\n"
+         "  --ar-fov DEG        the phone camera's vertical field of view, 20 to 120 (default 60)\n"
          "  --drag X1,Y1,X2,Y2,T,S  a one-finger drag in pixels from the bottom-left, on the screen, starting\n"
          "                      at T s (0 to 86400) and lasting S s (above 0, at most 600)\n"
          "  --back T            the back key released at T s, 0 to 86400 (may be given more than once)\n"
@@ -323,7 +325,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     }
     static const char* const kWithValue[] = {"--width",  "--height", "--dpi", "--safe-area", "--frames", "--seconds",
                                              "--data",   "--world",  "--lat", "--lon",       "--alt",
-                                             "--gps-wait", "--heading", "--pitch", "--roll", "--ar-yaw-offset", "--drag", "--back", "--scenario", "--screenshot", "--photo", "--pictures"};
+                                             "--gps-wait", "--heading", "--pitch", "--roll", "--ar-yaw-offset", "--ar-fov", "--drag", "--back", "--scenario", "--screenshot", "--photo", "--pictures"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
     }
@@ -412,6 +414,12 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       }
       float& angle = name == "--heading" ? o.heading : name == "--pitch" ? o.pitch : name == "--roll" ? o.roll : o.arYawOffset;
       angle = static_cast<float>(deg);
+    } else if (name == "--ar-fov") {
+      double deg = 0;
+      if (!ParseDouble(v, deg) || !Within(deg, kMinFov, kMaxFov)) {
+        return "--ar-fov needs degrees from 20 to 120, got " + Quoted(v);
+      }
+      o.arFov = static_cast<float>(deg);
     } else if (name == "--drag") {
       double part[6];
       std::stringstream in(v);
@@ -689,6 +697,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   device.location.StartSequence({{platform::LocationServiceStatus::Initializing, o.gpsWait},
                                  {platform::LocationServiceStatus::Running, 0}});
   device.ar.yawOffset = o.arYawOffset;
+  device.ar.fieldOfView = o.arFov;
   device.SetPose({o.heading, o.pitch, o.roll});
   // The AR service checks itself, then is ready; the start-up screen switches
   // the session on, and it initialises and tracks.

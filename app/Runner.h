@@ -52,6 +52,7 @@ struct Options {
   float pitch = 0;
   float roll = 0;
   float arYawOffset = 0;
+  float arFov = 60;  // degrees, vertical
   std::optional<Drag> drag;
   std::vector<double> backPresses;  // seconds
   std::vector<ScenarioEvent> scenario;

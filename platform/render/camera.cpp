@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/render/render.h"
 #include "platform/services/screen.h"
 
 namespace orolume::platform {
@@ -13,6 +14,8 @@ float Camera::aspect() const {
   const int h = pixelHeight();
   return h > 0 ? static_cast<float>(pixelWidth()) / static_cast<float>(h) : 1.0f;
 }
+
+void Camera::Awake() { Renderer::Attach(); }
 
 Matrix4x4 Camera::projectionMatrix() const {
   if (projection_) return *projection_;

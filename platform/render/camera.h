@@ -36,6 +36,9 @@ class Camera : public Component {
   // the camera along its view axis (negative behind it).
   Vector3 WorldToScreenPoint(const Vector3& world) const;
 
+  // A scene with a camera takes part in the frame's rendering phase.
+  void Awake() override;
+
  private:
   std::optional<Matrix4x4> projection_;
 };

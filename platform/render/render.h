@@ -53,6 +53,9 @@ struct Graphics {
 
 class Renderer {
  public:
+  // Joins the current engine's frames: from now on every frame syncs its
+  // cameras, and draws when asked. Done by every camera as it wakes.
+  static void Attach();
   // Makes the next rendering phase draw a frame.
   static void RequestFrame();
   // The last frame drawn. Draws one now when there is none yet, or when asked

@@ -61,6 +61,7 @@ TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
       {{"--back", "1e12"}, "--back needs seconds from 0 to 86400"},
       {{"--photo", "-1"}, "--photo needs seconds from 0 to 86400"},
       {{"--roll", "400"}, "--roll needs degrees from -360 to 360"},
+      {{"--ar-fov", "10"}, "--ar-fov needs degrees from 20 to 120"},
       {{"--ar-yaw-offset", "nan"}, "--ar-yaw-offset needs degrees from -360 to 360"},
       // Touches off the screen could not take effect.
       {{"--drag", "700,1200,300,2341,2,0.25"}, "--drag must lie on the screen, X from 0 to 1080 and Y from 0 to 2340"},

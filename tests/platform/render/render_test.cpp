@@ -153,21 +153,40 @@ TEST_F(RenderTest, AnInvertingPassAppliesOnlyWhileEnabled) {
   }
 }
 
-TEST_F(RenderTest, HeadlessFramesDrawOnlyWhenAsked) {
+// Counts what a camera's frame asks of it.
+class FrameProbe : public CameraHook {
+ public:
+  int synced = 0;
   int drawn = 0;
-  Renderer::OnPreRender(camera, [&] { ++drawn; });
+  void OnPreRender() override { ++synced; }
+  bool OnRenderImage(const Texture2D&, Texture2D&) override {
+    ++drawn;
+    return false;
+  }
+};
+
+// Every frame syncs its cameras, as on the phone; headless frames draw pixels
+// only when asked.
+TEST_F(RenderTest, HeadlessFramesSyncTheirCamerasButDrawOnlyWhenAsked) {
+  int handled = 0;
+  Renderer::OnPreRender(camera, [&] { ++handled; });
+  auto* probe = camera->gameObject()->AddComponent<FrameProbe>();
   engine.Frame();
-  EXPECT_EQ(drawn, 0);
+  EXPECT_EQ(probe->drawn, 0);
+  EXPECT_EQ(probe->synced, 1) << "a frame that draws nothing still syncs";
+  EXPECT_EQ(handled, 1);
   Renderer::RequestFrame();
   engine.Frame();
-  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(probe->drawn, 1);
+  EXPECT_EQ(probe->synced, 2) << "once a frame, drawn or not";
   engine.Frame();
-  EXPECT_EQ(drawn, 1) << "a request lasts one frame";
+  EXPECT_EQ(probe->drawn, 1) << "a request lasts one frame";
   engine.readBackHook = [] { Renderer::ReadScreen(); };
   engine.Frame();
-  EXPECT_EQ(drawn, 2) << "a read at the end of the frame draws it";
+  EXPECT_EQ(probe->drawn, 2) << "a read at the end of the frame draws it";
+  engine.readBackHook = nullptr;
   Renderer::ReadScreen();
-  EXPECT_EQ(drawn, 2) << "outside the end of a frame the last one is read";
+  EXPECT_EQ(probe->drawn, 2) << "outside the end of a frame the last one is read";
 }
 
 // Behind a near hill the valley is hidden and passed quickly; a farther,
