@@ -1,12 +1,15 @@
 #pragma once
-#include "platform/core/object.h"
+#include "view/control/RulerSlider.h"
 
 namespace orolume {
 
-// The horizon ruler; until it lands the horizon correction is 0.
-class HorizontalSlider : public platform::Component {
+// The horizon ruler: a roll correction of the view in degrees, kept for the
+// run only.
+class HorizontalSlider : public RulerSlider {
  public:
-  static float value;
+  static float value;  // degrees; hides RulerSlider::value inside this class
+
+  void OnChange(float v) override;
 };
 
 inline float HorizontalSlider::value = 0;
