@@ -38,6 +38,10 @@
 #include "view/peaks/Detail.h"
 #include "view/control/CompassBar.h"
 #include "view/control/Controller.h"
+#include "view/control/FOVSlider.h"
+#include "view/control/HeightBar.h"
+#include "view/control/HorizontalSlider.h"
+#include "view/control/Locking.h"
 #include "view/geo/GPS.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/peaks/Peak.h"
@@ -151,7 +155,8 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
   };
   static const Shape kShapes[] = {{"ar", 1},    {"back", 0},      {"tap", 2},  {"drag", 5},  {"gps", 0},
                                   {"fix", 3},   {"photo", 0},     {"pose", 3}, {"noise", 1}, {"focus", 0},
-                                  {"clipboard", 0}, {"type", 0}, {"key", 0},  {"press", 0}, {"peak", 1}};
+                                  {"clipboard", 0}, {"type", 0}, {"key", 0},  {"press", 0}, {"peak", 1},
+                                  {"slide", 3}};
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -196,6 +201,12 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
       read.push_back(std::move(e));
       continue;
     }
+    if (e.kind == "slide") {
+      // The object's name, then the numbers.
+      if (w.size() < 3) return where + "slide takes the name of the object, DX, DY and S";
+      e.text = w[2];
+      first = 3;
+    }
     if (e.kind == "gps" || e.kind == "focus") {
       if (w.size() != 3 || (w[2] != "on" && w[2] != "off")) return where + e.kind + " takes on or off";
       e.on = w[2] == "on";
@@ -219,6 +230,12 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
     // Events that could not take effect on the phone are refused, not dropped.
     if (e.kind == "tap" && !OnScreen(a[0], a[1], screenWidth, screenHeight)) {
       return where + "a tap lies on the screen, " + ScreenBounds(screenWidth, screenHeight);
+    }
+    if (e.kind == "slide") {
+      if (!Within(a[0], -kMaxScreenSide, kMaxScreenSide) || !Within(a[1], -kMaxScreenSide, kMaxScreenSide)) {
+        return where + "a slide moves at most 8192 px each way";
+      }
+      if (a[2] <= 0 || a[2] > kMaxDragSeconds) return where + "a slide lasts more than 0 s and at most 600 s";
     }
     if (e.kind == "drag") {
       if (!OnScreen(a[0], a[1], screenWidth, screenHeight) || !OnScreen(a[2], a[3], screenWidth, screenHeight)) {
@@ -551,6 +568,27 @@ class PanelWatch {
   std::pair<double, double> customAt_;
 };
 
+// Reports a value of the view's adjusters once it has settled: changed since
+// it was last reported, and unchanged since the frame before.
+class SettledValue {
+ public:
+  SettledValue(const char* what, const char* unit, float start) : what_(what), unit_(unit), shown_(start), last_(start) {}
+  void Check(float now, std::ostream& out) {
+    if (now == last_ && now != shown_) {
+      shown_ = now;
+      out << "  frame " << platform::Time::frameCount() << ": " << what_ << " " << platform::FloatText(now) << unit_
+          << "\n";
+    }
+    last_ = now;
+  }
+
+ private:
+  const char* what_;
+  const char* unit_;
+  float shown_;
+  float last_;
+};
+
 void PrintVisiblePeaks(const Peak& peak, std::ostream& out) {
   using platform::FloatText;
   const platform::Vector3 eye = peak.lastViewCameraPosition;
@@ -737,6 +775,20 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
         const platform::GameObject* g = platform::GameObject::Find(name);
         return g ? g->transform() : nullptr;
       }, out);
+    } else if (e.kind == "slide") {
+      const std::string name = e.text;
+      const platform::Vector2 by{static_cast<float>(a[0]), static_cast<float>(a[1])};
+      const double seconds = e.seconds, length = a[2];
+      device.At(seconds, [name, by, seconds, length, &out](platform::device::Device& d) {
+        const platform::GameObject* g = platform::GameObject::Find(name);
+        const auto* rect = g ? dynamic_cast<const platform::RectTransform*>(g->transform()) : nullptr;
+        if (!rect) {
+          out << "  frame " << platform::Time::frameCount() << ": no " << Quoted(name) << " to slide on\n";
+          return;
+        }
+        const platform::Vector2 from = rect->ScreenRect().center();
+        d.Drag(seconds, 0, from, from + by, length, DragSteps(length));
+      });
     } else if (e.kind == "peak") {
       const int id = platform::Mathf::FloatToInt(a[0]);
       PressAt(device, e.seconds, 0, "label of peak " + std::to_string(id), [id] { return PeakLabel(id); }, out);
@@ -773,6 +825,10 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   std::size_t toastsSeen = 0;
   std::size_t clipboardSeen = 0;
   PanelWatch panels;
+  SettledValue fovWatch("field-of-view correction", "°", FOVSlider::value);
+  SettledValue horizonWatch("horizon correction", "°", HorizontalSlider::value);
+  SettledValue heightWatch("height offset", " m", HeightBar::altitude);
+  bool frozen = false;
   std::size_t photosSeen = 0;
   bool promptShown = false;
   std::string message;
@@ -816,6 +872,13 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
           << Printable(device.clipboard.writes[clipboardSeen]) << "\"\n";
     }
     panels.Check(out);
+    fovWatch.Check(FOVSlider::value, out);
+    horizonWatch.Check(HorizontalSlider::value, out);
+    heightWatch.Check(HeightBar::altitude, out);
+    if (Locking::IsPaused() != frozen) {
+      frozen = Locking::IsPaused();
+      out << "  frame " << platform::Time::frameCount() << ": " << (frozen ? "view frozen" : "view live again") << "\n";
+    }
     const bool prompt = UI::centerToast && UI::centerToast->gameObject()->activeSelf() && UI::centerToast->text;
     if (prompt && !promptShown) {
       out << "  frame " << platform::Time::frameCount() << ": centre toast \""

@@ -434,7 +434,7 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
   } cases[] = {
       {"# comment only\n\n0.3 ar 5\n2 back\n3 tap 10 20  # a tap\n4 drag 1 2 3 4 0.2\n5 gps off\n6 fix 23.5 121 10\n"
        "7 pose 200 -10 90\n8 noise 3\n9 focus off\n10 clipboard 23.5, 121  \n11 type 24.5\r\n12 key enter\n"
-       "13 press GPSInfo/Confirm\n14 peak 12\n15 clipboard\n",
+       "13 press GPSInfo/Confirm\n14 peak 12\n15 clipboard\n16 slide HeightBar 0 -120 0.5\n",
        ""},
       {"soon back\n", ":1: a line starts with its time"},
       {"1\n", ":1: the event is missing"},
@@ -453,6 +453,10 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       {"1 press a b\n", ":1: press takes the name"},
       {"1 peak 2.5\n", ":1: a peak is named by its whole-number id"},
       {"1 peak -1\n", ":1: a peak is named"},
+      {"1 slide\n", ":1: slide takes the name of the object, DX, DY and S"},
+      {"1 slide Ruler 10 0\n", ":1: slide takes 3 numbers"},
+      {"1 slide Ruler 1e9 0 1\n", ":1: a slide moves at most 8192 px each way"},
+      {"1 slide Ruler 10 0 0\n", ":1: a slide lasts more than 0 s and at most 600 s"},
       {"1 drag 1 2 3 4 0\n", ":1: a drag lasts more than 0 s"},
       {"1 fix 23 x 0\n", ":1: not a number: 'x'"},
       // Events that could not take effect.
@@ -481,7 +485,7 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
     const auto error = ReadScenario(path, events, 1080, 2340);
     if (c.says.empty()) {
       EXPECT_FALSE(error) << *error;
-      ASSERT_EQ(events.size(), 15u);
+      ASSERT_EQ(events.size(), 16u);
       EXPECT_EQ(events[0].kind, "ar");
       EXPECT_EQ(events[4].kind, "gps");
       EXPECT_FALSE(events[4].on);
@@ -495,6 +499,8 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       EXPECT_EQ(events[12].text, "GPSInfo/Confirm");
       EXPECT_EQ(events[13].args, std::vector<double>{12});
       EXPECT_EQ(events[14].text, "") << "an empty clipboard";
+      EXPECT_EQ(events[15].text, "HeightBar");
+      EXPECT_EQ(events[15].args, (std::vector<double>{0, -120, 0.5}));
     } else {
       ASSERT_TRUE(error) << c.text.substr(0, 80);
       EXPECT_NE(error->find(c.says), std::string::npos) << *error;
