@@ -82,8 +82,8 @@ void Mode::OnDrag(PointerEventData& eventData) {
     tween.Kill();
     startDragSite = x;
     startDragRate = indexRate;
-    lastDragTime = UI::GetTime();
-    lastDragSite = x;
+    lastDragTime = previousDragTime = UI::GetTime();
+    lastDragSite = previousDragSite = x;
     return;
   }
   // The strip has no length before the first layout: such a drag moves nothing.
@@ -95,7 +95,16 @@ void Mode::OnDrag(PointerEventData& eventData) {
     startDragRate = indexRate;
   }
   UpdateSite();
-  lastDragTime = UI::GetTime();
+  NoteDrag(x);
+}
+
+void Mode::NoteDrag(float x) {
+  const double now = UI::GetTime();
+  if (now != lastDragTime) {
+    previousDragTime = lastDragTime;
+    previousDragSite = lastDragSite;
+  }
+  lastDragTime = now;
   lastDragSite = x;
 }
 
@@ -103,10 +112,19 @@ void Mode::OnPointerUp(PointerEventData& eventData) {
   if (!dragging && pressButton >= 0) {
     SetItem(pressButton);
   } else if (length > 0) {
-    const double dt = UI::GetTime() - lastDragTime;
+    const double now = UI::GetTime();
+    double dt = now - lastDragTime;
+    float from = lastDragSite;
+    // The pointer pass hands the release frame's last move over as a drag
+    // event just before the release; the finger's speed at the release is
+    // then measured from the drag event of the frame before.
+    if (dragging && dt <= 0) {
+      dt = now - previousDragTime;
+      from = previousDragSite;
+    }
     float r = indexRate;
     if (dt > 0) {
-      const float v = static_cast<float>((eventData.position.x - lastDragSite) * UI::dpiScale / dt * kFlickGain);
+      const float v = static_cast<float>((eventData.position.x - from) * UI::dpiScale / dt * kFlickGain);
       r = indexRate - Mathf::Clamp(v, -kMaxFlick, kMaxFlick);
     }
     SetItem(SnapItem(r));

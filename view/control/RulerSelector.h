@@ -45,6 +45,10 @@ class Mode : public platform::Component,
   float startDragRate = 0;
   double lastDragTime = 0;  // wall-clock ms of the last drag event
   float lastDragSite = 0;
+  // The drag event of an earlier frame before the last one, for a release
+  // whose frame delivered the last drag event.
+  double previousDragTime = 0;
+  float previousDragSite = 0;
 
   void Start() override;
   void Update() override;
@@ -63,6 +67,7 @@ class Mode : public platform::Component,
 
  private:
   void Layout();
+  void NoteDrag(float x);
   float DisplayedWidth(int index) const;
 };
 
