@@ -29,9 +29,13 @@ struct ArState {
   Vector3 cameraPosition = Vector3::zero();
   Quaternion cameraRotation = Quaternion::identity();
   // How long an enabled session takes from ready to initialising, and from
-  // there to tracking.
+  // there to tracking; infinity never gets there.
   double initialisingSeconds = 0.5;
   double trackingSeconds = 0.5;
+  // The app switched a running session off: the session falls back to ready,
+  // and the camera's image and pose stand at their last frame until it is
+  // switched on again.
+  bool sessionPaused = false;
   // An install request: answered after `installSeconds` with `installOutcome`
   // as the new state (5 ready, or 1 unsupported).
   double installSeconds = 2.0;

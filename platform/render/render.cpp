@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 #include "platform/services/screen.h"
 #include "platform/world/terrain.h"
 #include "platform/ui/ui_draw.h"
@@ -548,6 +549,10 @@ struct State {
   bool normalsMade = false;
   Panorama pano;
   std::vector<PreRender> preRender;
+  // The camera image while the AR session stands switched off: the first one
+  // drawn after it stopped, and the session run it belongs to.
+  Texture2D heldCamera;
+  int heldRun = -1;
   bool requested = false;
   bool drawn = false;
   std::int64_t drawnFrame = -1;
@@ -690,8 +695,25 @@ void Renderer::Render() {
   if (imageCamera) RunPreRender(imageCamera);
   if (terrainCamera && terrainCamera != imageCamera) RunPreRender(terrainCamera);
 
+  // A stopped session's camera shows the frame it stopped at; the terrain
+  // camera, turned by hand, still sees the terrain afresh.
+  Engine* current = Engine::Current();
+  const bool still = current && current->device().ar.sessionPaused;
+  const int run = still ? current->device().ar.sessionEnables : -1;
+  const bool held = still && imageCamera && s.heldRun == run && s.heldCamera.width() == w && s.heldCamera.height() == h;
+  if (!still) {
+    s.heldCamera = Texture2D();
+    s.heldRun = -1;
+  }
+
   World world;
-  if (imageCamera) {
+  if (held) {
+    s.screen.pixels() = s.heldCamera.pixels();
+    const View depthView(*terrainCamera);
+    s.pano.Fit({&depthView});
+    s.pano.March(world, depthView.eye);
+    Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
+  } else if (imageCamera) {
     const View view(*imageCamera);
     s.pano.Fit({&view});
     s.pano.March(world, view.eye);
@@ -702,6 +724,10 @@ void Renderer::Render() {
       s.pano.Fit({&depthView});
       s.pano.March(world, depthView.eye);
       Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
+    }
+    if (still) {
+      s.heldCamera = s.screen;
+      s.heldRun = run;
     }
   } else {
     s.screen.Fill({0, 0, 0, 255});

@@ -36,17 +36,31 @@ void ARSessionComponent::OnEnable() {
   device::Device* d = Dev();
   if (!d) return;
   ++d->ar.sessionEnables;
+  d->ar.sessionPaused = false;
   if (d->ar.state != kArReady) return;
   const double initialisingAt = Time::timeAsDouble() + d->ar.initialisingSeconds;
-  // Each step only follows on from the one before, so a state the scenario
-  // set in between stands.
-  d->At(initialisingAt, [initialisingAt](device::Device& dev) {
-    if (dev.ar.state != kArReady) return;
+  // Each step only follows on from the one before, and only for this run of
+  // the session, so a state the scenario set in between, or a switch off and
+  // on again, stands.
+  const int run = d->ar.sessionEnables;
+  const auto current = [run](const device::Device& dev) {
+    return dev.ar.sessionEnables == run && !dev.ar.sessionPaused;
+  };
+  d->At(initialisingAt, [initialisingAt, current](device::Device& dev) {
+    if (!current(dev) || dev.ar.state != kArReady) return;
     dev.ar.state = kArSessionInitializing;
-    dev.At(initialisingAt + dev.ar.trackingSeconds, [](device::Device& later) {
-      if (later.ar.state == kArSessionInitializing) later.ar.state = kArSessionTracking;
+    dev.At(initialisingAt + dev.ar.trackingSeconds, [current](device::Device& later) {
+      if (current(later) && later.ar.state == kArSessionInitializing) later.ar.state = kArSessionTracking;
     });
   });
+}
+
+void ARSessionComponent::OnDisable() {
+  device::Device* d = Dev();
+  if (!d) return;
+  d->ar.sessionPaused = true;
+  // A stopped session tracks no more; switched on again it starts over from ready.
+  if (d->ar.state == kArSessionInitializing || d->ar.state == kArSessionTracking) d->ar.state = kArReady;
 }
 
 }  // namespace orolume::platform

@@ -34,9 +34,12 @@ class ARSession {
 
 // The AR session itself: enabled once the service is ready, it brings the
 // session up through initialising to tracking, at the platform's pace.
+// Switched off, the session stops: it falls back to ready, and the camera's
+// image and pose stand still until it is switched on and tracks again.
 class ARSessionComponent : public Component {
  public:
   void OnEnable() override;
+  void OnDisable() override;
 };
 
 // Puts the tracked camera pose on its object's local pose at the start of

@@ -116,7 +116,7 @@ void ARPoseDriver::OnDisable() {
 
 void ARPoseDriver::ApplyAll() {
   device::Device* d = Dev();
-  if (!d || d->ar.state != kArSessionTracking) return;
+  if (!d || d->ar.state != kArSessionTracking || d->ar.sessionPaused) return;
   for (const auto& driver : Drivers()) {
     if (!driver) continue;
     driver->transform()->SetLocalPosition(d->ar.cameraPosition);
