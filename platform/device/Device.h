@@ -28,6 +28,8 @@ struct ArState {
   int notTrackingReason = 0;
   Vector3 cameraPosition = Vector3::zero();
   Quaternion cameraRotation = Quaternion::identity();
+  // The camera's vertical field of view, degrees: a common phone camera's.
+  float fieldOfView = 60;
   // How long an enabled session takes from ready to initialising, and from
   // there to tracking; infinity never gets there.
   double initialisingSeconds = 0.5;

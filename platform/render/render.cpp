@@ -564,14 +564,25 @@ State& S() {
   return state;
 }
 
+void RunPreRender(Camera* camera);
+
 void Install() {
   Engine* engine = Engine::Current();
   if (!engine || engine == S().installed) return;
   S().installed = engine;
   engine->renderHook = [] {
-    if (!S().requested) return;
-    S().requested = false;
-    Renderer::Render();
+    if (S().requested) {
+      S().requested = false;
+      Renderer::Render();
+      return;
+    }
+    // A frame that draws no pixels still syncs its cameras, as on the phone,
+    // where every frame renders: what the pre-render hooks hand on (the
+    // field of view, the synced projection) is there for the next frame.
+    Camera* imageCamera = MarkedCamera(Markers<CameraImageSource>());
+    Camera* terrainCamera = MarkedCamera(Markers<TerrainDepthSource>());
+    if (imageCamera) RunPreRender(imageCamera);
+    if (terrainCamera && terrainCamera != imageCamera) RunPreRender(terrainCamera);
   };
 }
 
@@ -599,6 +610,8 @@ void RunImagePasses(GameObject* owner, State& s) {
 }
 
 }  // namespace
+
+void Renderer::Attach() { Install(); }
 
 void Renderer::RequestFrame() {
   Install();

@@ -6,6 +6,7 @@
 
 #include "platform/services/application.h"
 #include "platform/services/ar.h"
+#include "platform/render/camera.h"
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/services/input.h"
@@ -121,6 +122,7 @@ void ARPoseDriver::ApplyAll() {
     if (!driver) continue;
     driver->transform()->SetLocalPosition(d->ar.cameraPosition);
     driver->transform()->SetLocalRotation(d->ar.cameraRotation);
+    if (auto* camera = driver->GetComponent<Camera>()) camera->fieldOfView = d->ar.fieldOfView;
   }
 }
 
