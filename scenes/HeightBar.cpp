@@ -31,9 +31,10 @@ using namespace platform;
 namespace {
 
 // The bar's design units; the bar scales them so that it stands 14 density units thick.
-constexpr Vector2 kBarSize{20, 400};
-constexpr float kKnobLength = 60;
-constexpr float kTrackRestLength = 160;
+// 40 units across: the touch area reaches about 21 density units beyond the bar on either side.
+constexpr Vector2 kBarSize{40, 520};
+constexpr float kKnobLength = 80;
+constexpr float kTrackRestLength = 200;
 // The popup's design units; it is drawn at 0.2 density units each.
 constexpr int kInfoFont = 100;
 constexpr int kInfoPadding = 30;

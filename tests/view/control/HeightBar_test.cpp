@@ -195,7 +195,8 @@ TEST_F(HeightBarTest, PressAndDragRaiseTheViewAndAReleaseKeepsTheOffset) {
   EXPECT_EQ(bar->bar->anchoredPosition.y, 0);
   EXPECT_EQ(bar->infoGroup->alpha, 0);
   // The track follows the knob's last spring-back steps no further once it stops shortening.
-  EXPECT_NEAR(bar->background->sizeDelta.y, restTrack, 4);
+  EXPECT_GE(bar->background->sizeDelta.y, restTrack);
+  EXPECT_LT(bar->background->sizeDelta.y, restTrack + 10);
   EXPECT_EQ(bar->barImage->color.a, 0);
 
   // A press and release without a drag changes nothing.
@@ -209,23 +210,23 @@ TEST_F(HeightBarTest, PressAndDragRaiseTheViewAndAReleaseKeepsTheOffset) {
 TEST_F(HeightBarTest, TheKnobStaysOnTheBar) {
   engine.Frame(kFrame);
   PressAndDrag(1000);
-  // (400 − 60) × 0.5 bar units at 1.4 pixels each.
-  EXPECT_NEAR(bar->site, 238, 1e-3);
-  EXPECT_NEAR(bar->bar->anchoredPosition.y, 170, 1e-3);
+  // (520 − 80) × 0.5 bar units at 0.7 pixels each.
+  EXPECT_NEAR(bar->site, 154, 1e-3);
+  EXPECT_NEAR(bar->bar->anchoredPosition.y, 220, 1e-3);
 }
 
 TEST_F(HeightBarTest, ZeroIsAStopUntilTheNextPress) {
   engine.Frame(kFrame);
   HeightBar::altitude = 300;
   PressAndDrag(-200);
-  engine.Advance(2);
+  engine.Advance(3);
   EXPECT_EQ(HeightBar::altitude, 0) << "a press that began above 0 stops there";
   EXPECT_EQ(bar->infoText->text, "+0m");
   Release();
   engine.Advance(1);
 
   PressAndDrag(-200);
-  engine.Advance(3);
+  engine.Advance(4);
   EXPECT_EQ(HeightBar::altitude, -kRigHeight) << "a new press goes below 0, down to the datum";
   EXPECT_NEAR(CameraHeight(), kFloor - kRigHeight, 1e-3);
   EXPECT_EQ(bar->infoText->text, "-800m");
