@@ -16,6 +16,10 @@ class Footer : public platform::Component {
   platform::Ref<platform::RectTransform> fade;
   platform::Ref<platform::RectTransform> content;
   platform::Ref<platform::RectTransform> advertisement;
+  // A band that stands on the content (the view's rulers): the footer places
+  // it there and counts it in its height, so what keeps clear of the footer
+  // keeps clear of the band too.
+  platform::Ref<platform::RectTransform> above;
 
   float dpiScale = 0;
   float paddingBottom = 0;

@@ -79,6 +79,10 @@ void Footer::Update() {
     }
   }
   height = content ? content->rect().height : 0;
+  if (above && above->gameObject()->activeInHierarchy()) {
+    above->anchoredPosition = {above->anchoredPosition.x, height};
+    height += above->rect().height;
+  }
 }
 
 void Shadow::Update() {

@@ -13,6 +13,8 @@
 #include "scenes/CustomLocation.h"
 #include "scenes/DensitySize.h"
 #include "scenes/Detail.h"
+#include "scenes/HeightBar.h"
+#include "scenes/Rulers.h"
 #include "view/control/CompassBar.h"
 #include "scenes/SettingPanel.h"
 #include "scenes/Scenes.h"
@@ -26,6 +28,10 @@
 #include "startup/LoadingButton.h"
 #include "view/control/Compass.h"
 #include "view/control/Controller.h"
+#include "view/control/FOVSlider.h"
+#include "view/control/HeightBar.h"
+#include "view/control/RulerSelector.h"
+#include "view/control/RulerSlider.h"
 #include "view/control/OutlinesPostprocessed.h"
 #include "view/control/TakePicture.h"
 #include "frame/Footer.h"
@@ -233,6 +239,14 @@ void BuildMap() {
   controller->peak = peak;
   controller->detail = detail;
   peak->detail = detail;
+
+  // The adjusters: the rulers as a band that the footer stacks on its
+  // buttons, the height bar along the right edge over the view.
+  RulerSelector* rulers = BuildRulers(footer->gameObject(), outlines->postprocessMaterial, peak);
+  footer->above = static_cast<platform::RectTransform*>(rulers->transform()->parent());
+  outlines->fovSlider = RulersOf(*rulers).fov;
+  HeightBar* heightBar = BuildHeightBar(canvas, cameraOffset, gps);
+  heightBar->transform()->parent()->SetSiblingIndex(header->transform()->GetSiblingIndex());
 
   // The notice covers the view under the start-up screen, which fades off it;
   // the custom-location panel opens over the notice, and the start-up

@@ -78,7 +78,6 @@ class RulerBand : public Component {
     for (const Ref<RectTransform>& ruler : rulers) {
       if (ruler) rulerHeight = std::max(rulerHeight, ruler->sizeDelta.y);
     }
-    band->anchoredPosition = {0, Footer::height};
     band->sizeDelta = {0, rulerHeight + (selector ? selector->sizeDelta.y : 0)};
   }
 };

@@ -10,6 +10,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "tests/scenes/MainScene.h"
+#include "view/geo/GPSInfo.h"
+#include "view/peaks/Detail.h"
 
 namespace orolume {
 namespace {
@@ -60,7 +62,16 @@ class ButtonsTest : public testing::MainSceneTest {
 
 TEST_F(ButtonsTest, ATapAtTheCentreOfEachButtonReachesIt) {
   StartView();
-  const std::vector<Button> buttons = ButtonsOnScreen();
+  std::vector<Button> buttons = ButtonsOnScreen();
+  // A tap on the ruler selector changes which ruler shows, so its items come
+  // last, after the rulers have had their taps.
+  const auto onSelector = [](const Button& b) {
+    for (const Transform* t = b.object->transform(); t; t = t->parent()) {
+      if (t->gameObject()->name == "Mode") return true;
+    }
+    return false;
+  };
+  std::stable_partition(buttons.begin(), buttons.end(), [&](const Button& b) { return !onSelector(b); });
   std::vector<std::string> names;
   for (const Button& b : buttons) names.push_back(b.name);
   ASSERT_NE(std::find(names.begin(), names.end(), "Photo"), names.end()) << "the photo button is listed";
@@ -76,6 +87,12 @@ TEST_F(ButtonsTest, ATapAtTheCentreOfEachButtonReachesIt) {
     EXPECT_EQ(spy->clicks, 1) << b.name;
     Destroy(spy);
     engine.Frame();
+    // A button that opens a panel: the back key closes it again, so that its
+    // dim mask does not take the next taps.
+    if (GPSInfo::open || Detail::open) {
+      device.PressBack();
+      engine.Advance(0.7);
+    }
   }
 }
 

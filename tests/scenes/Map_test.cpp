@@ -43,8 +43,12 @@ TEST_F(MapSceneTest, TheFooterHoldsThePhotoButtonAndTheBarStandsClearAboveIt) {
 
   // The padding covers the bottom inset; the button stands on it.
   const float padding = std::max(4.5f * d, kBottomInset);
-  EXPECT_NEAR(Footer::height, padding + 36 * d, kTolerance) << "what the footer takes from the screen";
-  testing::ExpectRect(footer->content->ScreenRect(), {0, 0, kWidth, Footer::height});
+  ASSERT_TRUE(footer->above) << "the rulers' band stands on the buttons";
+  const Rect band = footer->above->ScreenRect();
+  EXPECT_GT(band.height, 0);
+  EXPECT_NEAR(Footer::height, padding + 36 * d + band.height, kTolerance) << "what the footer takes from the screen";
+  testing::ExpectRect(footer->content->ScreenRect(), {0, 0, kWidth, padding + 36 * d});
+  EXPECT_NEAR(band.y, padding + 36 * d, kTolerance) << "the band on the content";
   const Rect button = ScreenRectOf(photo);
   EXPECT_NEAR(button.y, padding, kTolerance);
   EXPECT_NEAR(button.height, 36 * d, kTolerance);
