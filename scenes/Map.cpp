@@ -14,6 +14,7 @@
 #include "scenes/DensitySize.h"
 #include "scenes/Detail.h"
 #include "scenes/HeightBar.h"
+#include "scenes/Locking.h"
 #include "scenes/Rulers.h"
 #include "view/control/CompassBar.h"
 #include "scenes/SettingPanel.h"
@@ -247,6 +248,11 @@ void BuildMap() {
   outlines->fovSlider = RulersOf(*rulers).fov;
   HeightBar* heightBar = BuildHeightBar(canvas, cameraOffset, gps);
   heightBar->transform()->parent()->SetSiblingIndex(header->transform()->GetSiblingIndex());
+
+  // The freeze button in the header; the freeze hides the whole interface
+  // while it captures the camera image.
+  BuildLocking(header->locking.get(), canvas->AddComponent<platform::CanvasGroup>(), outlines, arSession,
+               arCamera->transform(), header->compass->GetComponent<Compass>(), outlines->postprocessMaterial);
 
   // The notice covers the view under the start-up screen, which fades off it;
   // the custom-location panel opens over the notice, and the start-up

@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "tests/scenes/MainScene.h"
+#include "view/control/Locking.h"
 #include "view/geo/GPSInfo.h"
 #include "view/peaks/Detail.h"
 
@@ -84,7 +85,17 @@ TEST_F(ButtonsTest, ATapAtTheCentreOfEachButtonReachesIt) {
     EXPECT_EQ(spy->downs, 1) << b.name << " at " << b.centre.x << "," << b.centre.y << " is covered by "
                              << (ui::Raycast(b.centre) ? ui::Raycast(b.centre)->name : "nothing");
     EXPECT_EQ(spy->ups, 1) << b.name;
-    EXPECT_EQ(spy->clicks, 1) << b.name;
+    // The freeze button hides itself in its own click, before the spy beside
+    // it hears it: the frozen view shows that the click arrived. A second tap
+    // resumes.
+    if (Locking::paused) {
+      engine.Advance(1);
+      TapAt(b.centre);
+      engine.Advance(1.5);
+      EXPECT_FALSE(Locking::IsPaused()) << "resumed";
+    } else {
+      EXPECT_EQ(spy->clicks, 1) << b.name;
+    }
     Destroy(spy);
     engine.Frame();
     // A button that opens a panel: the back key closes it again, so that its

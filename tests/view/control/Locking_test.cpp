@@ -103,10 +103,9 @@ class LockingSceneTest : public testing::MainSceneTest {
     controller = FindObjectOfType<Controller>();
     arCamera = FindObjectOfType<UI>()->arCamera->transform();
     ASSERT_TRUE(header && outlines && session && compass && controller);
-    canvas = GameObject::Find("Canvas")->AddComponent<CanvasGroup>();
-    locking = scenes::BuildLocking(header->locking.get(), canvas, outlines, session, arCamera, compass,
-                                   outlines->postprocessMaterial);
-    engine.Frame();
+    canvas = GameObject::Find("Canvas")->GetComponent<CanvasGroup>();
+    locking = FindObjectOfType<Locking>();
+    ASSERT_TRUE(canvas && locking) << "the main scene carries the frozen view";
     ASSERT_TRUE(locking->onReady);
     material = outlines->postprocessMaterial.get();
   }
