@@ -42,6 +42,7 @@
 #include "view/control/HeightBar.h"
 #include "view/control/HorizontalSlider.h"
 #include "view/control/Locking.h"
+#include "view/control/VisibilitySlider.h"
 #include "view/geo/GPS.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/peaks/Peak.h"
@@ -828,6 +829,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   SettledValue fovWatch("field-of-view correction", "°", FOVSlider::value);
   SettledValue horizonWatch("horizon correction", "°", HorizontalSlider::value);
   SettledValue heightWatch("height offset", " m", HeightBar::altitude);
+  SettledValue distanceWatch("viewing distance", " km", VisibilitySlider::value);
   bool frozen = false;
   std::size_t photosSeen = 0;
   bool promptShown = false;
@@ -875,6 +877,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     fovWatch.Check(FOVSlider::value, out);
     horizonWatch.Check(HorizontalSlider::value, out);
     heightWatch.Check(HeightBar::altitude, out);
+    distanceWatch.Check(VisibilitySlider::value, out);
     if (Locking::IsPaused() != frozen) {
       frozen = Locking::IsPaused();
       out << "  frame " << platform::Time::frameCount() << ": " << (frozen ? "view frozen" : "view live again") << "\n";

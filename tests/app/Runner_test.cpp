@@ -354,6 +354,37 @@ TEST(RunnerProcess, TheReadmeScenariosShowACustomPositionAndAPeaksDetail) {
   }
 }
 
+// The README's adjuster examples: a distance of 20 km thins the labels, a
+// viewpoint 100 m higher sees more peaks, and a frozen view keeps its frame
+// while the phone turns away.
+TEST(RunnerProcess, TheReadmeAdjusterScenariosShowTheirEffect) {
+  const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
+  const std::string data = TempPath("adjusters");
+  const auto run = [&](const std::string& args) {
+    std::filesystem::remove_all(data);
+    return RunRunner("--photo none --heading 180 " + args + " --data " + data);
+  };
+  const auto number = [](const std::string& text, std::size_t end) {
+    return std::atof(text.c_str() + text.rfind(' ', end - 1) + 1);
+  };
+  const Result plain = run("--seconds 7");
+  const Result near = run("--seconds 7 --scenario " + examples + "distance.txt");
+  ASSERT_NE(near.output.find("viewing distance 20.0"), std::string::npos) << near.output;
+  EXPECT_LT(number(near.output, near.output.rfind(" labels on screen")),
+            number(plain.output, plain.output.rfind(" labels on screen")));
+  const Result raised = run("--seconds 6 --scenario " + examples + "raise.txt");
+  const std::size_t offset = raised.output.find("height offset ");
+  ASSERT_NE(offset, std::string::npos) << raised.output;
+  EXPECT_NEAR(std::atof(raised.output.c_str() + offset + 14), 100, 5);
+  EXPECT_GT(number(raised.output, raised.output.rfind(" peaks in sight")),
+            number(plain.output, plain.output.find(" peaks in sight")));
+  const Result frozen = RunRunner("--photo none --seconds 6 --data " + data + " --scenario " + examples + "freeze.txt");
+  std::filesystem::remove_all(data);
+  EXPECT_NE(frozen.output.find("view frozen"), std::string::npos) << frozen.output;
+  EXPECT_NE(frozen.output.find("compass strip heading 0°"), std::string::npos)
+      << "the held attitude, though the phone turned to 120";
+}
+
 // Names from the catalogue reach the terminal without their escape
 // sequences; a world folder of the generated tiles and a doctored catalogue.
 TEST(RunnerProcess, CatalogueTextReachesTheTerminalWithoutControlCharacters) {
