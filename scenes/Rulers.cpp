@@ -2,7 +2,7 @@
 // sits on the footer. The three rulers hang from the band's top, one showing
 // at a time; the selector lies under them.
 //
-//   Rulers              the band; RulerBand keeps it on the footer
+//   Rulers              the band; RulerBand keeps its height
 //     FOVSlider         a ruler; its clear image takes the drags
 //       Block           a faint backdrop behind the pointer, 180 units wide
 //       Ruler           the strip the ticks sit on, pivoted under the pointer
@@ -25,7 +25,6 @@
 #include <utility>
 #include <vector>
 
-#include "frame/Footer.h"
 #include "frame/UI.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
@@ -63,9 +62,8 @@ constexpr Color kDim{1, 1, 1, 0.7f};
 
 const char* const kItemWords[Mode::kItems] = {"視角", "距離", "水平"};
 
-// Keeps the band on the footer, whose height can change from frame to frame
-// (the advert), and as high as a ruler and the selector together. After every
-// Update, so that it reads the footer's height of this frame.
+// Keeps the band as high as a ruler and the selector together, after every
+// Update, so that it holds the heights the rulers laid out this frame.
 class RulerBand : public Component {
  public:
   Ref<RectTransform> selector;

@@ -22,8 +22,9 @@ struct Rulers {
 };
 
 // The rulers and their selector as a thin band along the bottom of `parent`,
-// which keeps itself on top of the footer (Footer::height) every frame. The
-// distance ruler drives `peak` and the outline material's "_Distance".
+// as high as a ruler and the selector together; whoever holds it places it
+// (the footer stacks it on its buttons). The distance ruler drives `peak` and
+// the outline material's "_Distance".
 RulerSelector* BuildRulers(platform::GameObject* parent, std::shared_ptr<platform::Material> outlineMaterial,
                            Peak* peak);
 Rulers RulersOf(const RulerSelector& selector);
