@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "frame/Footer.h"
 #include "frame/UI.h"
@@ -15,6 +16,7 @@
 #include "tests/scenes/MainScene.h"
 #include "tests/support/Rects.h"
 #include "view/control/TakePicture.h"
+#include "view/control/VisibilitySlider.h"
 #include "view/peaks/Detail.h"
 #include "view/peaks/Peak.h"
 
@@ -145,6 +147,30 @@ TEST_F(MapSceneTest, ATapOnALabelOpensItsDetailWhoseRowsCopy) {
 
   TapAt({kWidth / 2.0f, kHeight * 0.9f});
   EXPECT_FALSE(Detail::open) << "a tap elsewhere ends the selection";
+}
+
+// The distance ruler at 10 km: the next pass labels only the peaks within
+// 10 km of the viewer.
+TEST_F(MapSceneTest, TheDistanceRulerAt10KmLeavesOnlyNearerPeaksInSight) {
+  StartView();
+  const Peak* peak = FindObjectOfType<Peak>();
+  auto* ruler = FindObjectOfType<VisibilitySlider>();
+  ASSERT_TRUE(peak && ruler);
+  const auto farthest = [peak] {
+    float most = 0;
+    for (int id : peak->visiblePeak) {
+      const Vector3 p = peak->data[static_cast<std::size_t>(id)].location;
+      const Vector3 eye = peak->lastViewCameraPosition;
+      most = std::max(most, std::hypot(p.x - eye.x, p.z - eye.z));
+    }
+    return most;
+  };
+  ASSERT_GT(farthest(), 10000) << "peaks beyond 10 km are in sight at first";
+  ruler->SetValue(10);
+  EXPECT_EQ(peak->maxViewDistance, 10000);
+  engine.Advance(2);
+  EXPECT_FALSE(peak->visiblePeak.empty());
+  EXPECT_LE(farthest(), 10000);
 }
 
 }  // namespace

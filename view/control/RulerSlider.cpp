@@ -141,7 +141,13 @@ float RulerSlider::Length() const { return kTickUnits * dpiScale * static_cast<f
 void RulerSlider::UpdateSite() {
   if (reset) reset->gameObject()->SetActive(value != 0);
   const float p = Rate();
-  if (ruler) {
+  // The field of view is handed on every frame, shown or not: the ticks are
+  // faded only while they can be seen, and again when the ruler shows.
+  const bool seen = gameObject()->activeInHierarchy();
+  if (ruler && (!seen || p == fadedRate_)) {
+    ruler->pivot = {p, 1};
+  } else if (ruler) {
+    fadedRate_ = p;
     ruler->pivot = {p, 1};
     const float width = ruler->rect().width;
     const float rulerX = ruler->anchoredPosition.x;
@@ -157,10 +163,17 @@ void RulerSlider::UpdateSite() {
   OnChange(value);
 }
 
+void RulerSlider::OnEnable() {
+  if (!onReady) return;
+  fadedRate_ = -1;
+  UpdateSite();
+}
+
 void RulerSlider::Resize() {
   const float d = UI::dpiScale;
   if (d != dpiScale) {
     dpiScale = d;
+    fadedRate_ = -1;
     if (auto* self = dynamic_cast<RectTransform*>(transform())) {
       self->sizeDelta.y = (rulerHeight + paddingTop + textHeight + textPadding + 2 * rulerPadding) * d;
     }

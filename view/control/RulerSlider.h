@@ -79,6 +79,11 @@ class RulerSlider : public platform::Component,
   float Rate() const;
   // The strip's length in pixels, W; 0 before the first layout.
   float Length() const;
+
+  void OnEnable() override;
+
+ private:
+  float fadedRate_ = -1;  // the rate the ticks were last faded for; -1: stale
 };
 
 // Resets its ruler on a click; shrinks a little while pressed.
