@@ -124,7 +124,7 @@ void Compass::OnApplicationFocus(bool hasFocus) {
   }
   rotationTween.Kill();
   Controller::speed = 0;
-  if (Locking::IsPaused()) return;
+  if (Locking::paused) return;
   if (UI::GetTime() - leaveTime >= kLongAbsenceMillis) {
     Ref<Compass> self(this);
     Timeout::Set(
