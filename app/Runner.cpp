@@ -632,19 +632,33 @@ void PrintLabels(const Peak& peak, std::ostream& out) {
 // The steps of a drag: one a frame, at least two.
 int DragSteps(double seconds) { return std::max(2, platform::Mathf::FloatToInt(seconds * kFramesPerSecond)); }
 
-// Presses something on the screen as a finger would: a tap at the centre of
-// its rectangle as it lies on the screen at the moment of the press.
-void PressAt(platform::device::Device& device, double seconds, int finger, std::string what,
-             std::function<const platform::Transform*()> find, std::ostream& out) {
-  device.At(seconds, [seconds, finger, what, find, &out](platform::device::Device& d) {
-    const platform::Transform* target = find();
-    const auto* rect = dynamic_cast<const platform::RectTransform*>(target);
+// Touches something on the screen as a finger would: from the centre of its
+// rectangle as it lies on the screen at that moment. `what` names it in the
+// report when nothing of the kind is shown then.
+void TouchAt(platform::device::Device& device, double seconds, std::string what,
+             std::function<const platform::Transform*()> find,
+             std::function<void(platform::device::Device&, platform::Vector2)> touch, std::ostream& out) {
+  device.At(seconds, [what, find, touch, &out](platform::device::Device& d) {
+    const auto* rect = dynamic_cast<const platform::RectTransform*>(find());
     if (!rect || !rect->gameObject()->activeInHierarchy()) {
-      out << "  frame " << platform::Time::frameCount() << ": no " << what << " to press\n";
+      out << "  frame " << platform::Time::frameCount() << ": no " << what << "\n";
       return;
     }
-    d.Tap(seconds, finger, rect->ScreenRect().center());
+    touch(d, rect->ScreenRect().center());
   });
+}
+
+// A tap at the centre.
+void PressAt(platform::device::Device& device, double seconds, int finger, const std::string& what,
+             std::function<const platform::Transform*()> find, std::ostream& out) {
+  TouchAt(device, seconds, what + " to press", std::move(find),
+          [seconds, finger](platform::device::Device& d, platform::Vector2 centre) { d.Tap(seconds, finger, centre); },
+          out);
+}
+
+const platform::Transform* Named(const std::string& name) {
+  const platform::GameObject* g = platform::GameObject::Find(name);
+  return g ? g->transform() : nullptr;
 }
 
 void PressPhotoButton(platform::device::Device& device, double seconds, std::ostream& out) {
@@ -772,24 +786,15 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       device.At(e.seconds, [enter](platform::device::Device& d) { enter ? d.PressEnter() : d.PressBackspace(); });
     } else if (e.kind == "press") {
       const std::string name = e.text;
-      PressAt(device, e.seconds, 0, Quoted(name), [name]() -> const platform::Transform* {
-        const platform::GameObject* g = platform::GameObject::Find(name);
-        return g ? g->transform() : nullptr;
-      }, out);
+      PressAt(device, e.seconds, 0, Quoted(name), [name] { return Named(name); }, out);
     } else if (e.kind == "slide") {
       const std::string name = e.text;
       const platform::Vector2 by{static_cast<float>(a[0]), static_cast<float>(a[1])};
       const double seconds = e.seconds, length = a[2];
-      device.At(seconds, [name, by, seconds, length, &out](platform::device::Device& d) {
-        const platform::GameObject* g = platform::GameObject::Find(name);
-        const auto* rect = g ? dynamic_cast<const platform::RectTransform*>(g->transform()) : nullptr;
-        if (!rect) {
-          out << "  frame " << platform::Time::frameCount() << ": no " << Quoted(name) << " to slide on\n";
-          return;
-        }
-        const platform::Vector2 from = rect->ScreenRect().center();
-        d.Drag(seconds, 0, from, from + by, length, DragSteps(length));
-      });
+      TouchAt(device, seconds, Quoted(name) + " to slide on", [name] { return Named(name); },
+              [by, seconds, length](platform::device::Device& d, platform::Vector2 from) {
+                d.Drag(seconds, 0, from, from + by, length, DragSteps(length));
+              }, out);
     } else if (e.kind == "peak") {
       const int id = platform::Mathf::FloatToInt(a[0]);
       PressAt(device, e.seconds, 0, "label of peak " + std::to_string(id), [id] { return PeakLabel(id); }, out);
