@@ -16,7 +16,9 @@
 #include "tests/scenes/MainScene.h"
 #include "tests/support/Rects.h"
 #include "view/control/TakePicture.h"
+#include "view/control/HorizontalSlider.h"
 #include "view/control/VisibilitySlider.h"
+#include "view/geo/GPSInfo.h"
 #include "view/peaks/Detail.h"
 #include "view/peaks/Peak.h"
 
@@ -171,6 +173,32 @@ TEST_F(MapSceneTest, TheDistanceRulerAt10KmLeavesOnlyNearerPeaksInSight) {
   engine.Advance(2);
   EXPECT_FALSE(peak->visiblePeak.empty());
   EXPECT_LE(farthest(), 10000);
+}
+
+// The adjusters and the custom-location panel as a finger uses them: the
+// selector's item shows the horizon ruler, a slide on it tilts the horizon,
+// its reset button takes the tilt back; the panel's dim mask closes it.
+TEST_F(MapSceneTest, TheHorizonRulersResetAndThePanelsMaskAnswerTaps) {
+  StartView();
+  const auto centre = [](const char* path) {
+    const GameObject* g = GameObject::Find(path);
+    EXPECT_NE(g, nullptr) << path;
+    return g ? static_cast<const RectTransform*>(g->transform())->ScreenRect().center() : Vector2{};
+  };
+  TapAt(centre("Item2"));
+  engine.Advance(0.5);
+  ASSERT_NE(GameObject::Find("HorizontalSlider"), nullptr) << "the horizon ruler shows";
+  const Vector2 from = centre("HorizontalSlider/Ruler");
+  device.Drag(Now(), 0, from, from + Vector2{-120, 0}, 0.4, 24);
+  engine.Advance(0.8);
+  EXPECT_GT(HorizontalSlider::value, 0) << "a slide to the left raises the value";
+  TapAt(centre("HorizontalSlider/InfoPanel/Reset"));
+  EXPECT_EQ(HorizontalSlider::value, 0);
+
+  TapAt(centre("GPSButton"));
+  ASSERT_TRUE(GPSInfo::open);
+  TapAt({kWidth / 2.0f, kHeight * 0.95f});  // on the mask, off the panel
+  EXPECT_FALSE(GPSInfo::open);
 }
 
 }  // namespace
