@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/core/object.h"
 #include "platform/ui/rect_transform.h"
 
@@ -16,10 +18,10 @@ class Footer : public platform::Component {
   platform::Ref<platform::RectTransform> fade;
   platform::Ref<platform::RectTransform> content;
   platform::Ref<platform::RectTransform> advertisement;
-  // A band that stands on the content (the view's rulers): the footer places
-  // it there and counts it in its height, so what keeps clear of the footer
-  // keeps clear of the band too.
-  platform::Ref<platform::RectTransform> above;
+  // Bands that stand on the content, in order from the bottom (the status
+  // strip, the view's rulers): the footer stacks them there and counts them
+  // in its height, so what keeps clear of the footer keeps clear of them too.
+  std::vector<platform::Ref<platform::RectTransform>> above;
 
   float dpiScale = 0;
   float paddingBottom = 0;

@@ -79,9 +79,10 @@ void Footer::Update() {
     }
   }
   height = content ? content->rect().height : 0;
-  if (above && above->gameObject()->activeInHierarchy()) {
-    above->anchoredPosition = {above->anchoredPosition.x, height};
-    height += above->rect().height;
+  for (const auto& band : above) {
+    if (!band || !band->gameObject()->activeInHierarchy()) continue;
+    band->anchoredPosition = {band->anchoredPosition.x, height};
+    height += band->rect().height;
   }
 }
 

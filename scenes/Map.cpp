@@ -9,13 +9,17 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "scenes/Builder.h"
+#include "scenes/CameraPermission.h"
 #include "scenes/CompassBar.h"
 #include "scenes/CustomLocation.h"
 #include "scenes/DensitySize.h"
 #include "scenes/Detail.h"
 #include "scenes/HeightBar.h"
+#include "scenes/InfoPanel.h"
 #include "scenes/Locking.h"
+#include "scenes/Permission.h"
 #include "scenes/Rulers.h"
+#include "scenes/Tracking.h"
 #include "view/control/CompassBar.h"
 #include "scenes/SettingPanel.h"
 #include "scenes/Scenes.h"
@@ -25,12 +29,14 @@
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
 #include "startup/Advertisement.h"
+#include "startup/CameraPermission.h"
 #include "startup/Loading.h"
 #include "startup/LoadingButton.h"
 #include "view/control/Compass.h"
 #include "view/control/Controller.h"
 #include "view/control/FOVSlider.h"
 #include "view/control/HeightBar.h"
+#include "view/control/InfoPanel.h"
 #include "view/control/RulerSelector.h"
 #include "view/control/RulerSlider.h"
 #include "view/control/OutlinesPostprocessed.h"
@@ -146,6 +152,8 @@ void BuildMap() {
   spinner->image = Rect(spinnerImage);
   auto* advert = advertisement->AddComponent<Advertisement>();
   spinner->advertisement = advert;
+  // Over the view and the bars, under the panels.
+  GameObject* tracking = BuildTracking(canvas, arSession);
 
   // The start-up screen, last so that it covers everything while it shows.
   GameObject* loadingRoot = Panel("Loading", canvas);
@@ -244,7 +252,11 @@ void BuildMap() {
   // The adjusters: the rulers as a band that the footer stacks on its
   // buttons, the height bar along the right edge over the view.
   RulerSelector* rulers = BuildRulers(footer->gameObject(), outlines->postprocessMaterial, peak);
-  footer->above = static_cast<platform::RectTransform*>(rulers->transform()->parent());
+  // The status strip right on the buttons, the rulers over it.
+  InfoPanel* infoPanel = BuildInfoPanel(footer->gameObject());
+  gps->infoPanel = infoPanel;
+  footer->above = {static_cast<platform::RectTransform*>(infoPanel->transform()),
+                   static_cast<platform::RectTransform*>(rulers->transform()->parent())};
   outlines->fovSlider = RulersOf(*rulers).fov;
   HeightBar* heightBar = BuildHeightBar(canvas, cameraOffset, gps);
   heightBar->transform()->parent()->SetSiblingIndex(header->transform()->GetSiblingIndex());
@@ -262,6 +274,13 @@ void BuildMap() {
   notice->transform()->parent()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex());
   gpsInfo->transform()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex());
   gps->outOfRange = notice;
+  // The help and storage panels open over the view once the start-up screen
+  // has gone.
+  GameObject* trackingInfo = tracking->transform()->parent()->Find("TrackingInfo")->gameObject();
+  trackingInfo->transform()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex());
+  CameraPermission* cameraPermission = BuildCameraPermission(canvas);
+  cameraPermission->transform()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex());
+  photo->cameraPermission = cameraPermission;
   loadingButton->gpsInfo = gpsInfo;
   GPSButton* gpsButton = BuildGPSButton(footer->content->gameObject(), gpsInfo);
   auto* gpsRect = static_cast<platform::RectTransform*>(gpsButton->transform());
@@ -280,6 +299,7 @@ void BuildMap() {
 }
 
 void RegisterAll() {
+  platform::SceneManager::Register(kFirstScene, [](platform::Scene&) { BuildPermission(); });
   platform::SceneManager::Register("Map", [](platform::Scene&) { BuildMap(); });
   RegisterTiles();
 }

@@ -50,6 +50,19 @@ void Device::LoseFocusFor(double seconds, double awaySeconds) {
   At(seconds + awaySeconds, [](Device& d) { d.app.hasFocus = true; });
 }
 
+void Device::LoseTracking(double seconds, int reason) {
+  At(seconds, [reason](Device& d) {
+    d.ar.lostReason = reason;
+    if (reason != 0 && d.ar.state == 7) {
+      d.ar.state = 6;
+      d.ar.notTrackingReason = reason;
+    } else if (reason == 0 && d.ar.state == 6 && !d.ar.sessionPaused) {
+      d.ar.state = 7;
+      d.ar.notTrackingReason = 0;
+    }
+  });
+}
+
 void Device::SetPose(Pose pose) {
   pose_ = pose;
   posed_ = true;
@@ -179,6 +192,25 @@ LocationInfo LocationState::Reading() const {
 
 namespace orolume::platform::device {
 
+// ---- runtime permissions ---------------------------------------------------------
+
+void PermissionState::Set(const std::string& name, PermissionAnswer answer) {
+  for (auto& [known, value] : answers_) {
+    if (known == name) {
+      value = answer;
+      return;
+    }
+  }
+  answers_.emplace_back(name, answer);
+}
+
+PermissionAnswer PermissionState::Get(const std::string& name) const {
+  for (const auto& [known, value] : answers_) {
+    if (known == name) return value;
+  }
+  return PermissionAnswer::Granted;
+}
+
 // ---- the Java side -----------------------------------------------------------
 
 long AndroidState::NewReference(Object object) {
@@ -193,6 +225,10 @@ const AndroidState::Object* AndroidState::Find(long reference) const {
     if (id == reference) return &object;
   }
   return nullptr;
+}
+
+AndroidState::Object* AndroidState::Find(long reference) {
+  return const_cast<Object*>(static_cast<const AndroidState&>(*this).Find(reference));
 }
 
 void AndroidState::Release(long reference) {

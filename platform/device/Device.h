@@ -48,6 +48,10 @@ struct ArState {
   // What the app asked.
   int installRequests = 0;
   int sessionEnables = 0;
+  int resets = 0;
+  // A scripted loss of tracking (0: none): while it lasts, a running session
+  // stays at initialising with this not-tracking reason.
+  int lostReason = 0;
 };
 
 struct GyroState {
@@ -150,6 +154,35 @@ struct GalleryState {
   std::vector<std::string> saved;
 };
 
+// A runtime permission as the user has left it: held, or what the next
+// request answers. A permission denied for good is answered "denied" at once,
+// without a dialog, as the platform does once the user has said so.
+enum class PermissionAnswer { Granted, Denied, ShouldAsk, DeniedForGood };
+
+class PermissionState {
+ public:
+  // The dialog stays up this long before the user's answer comes.
+  double dialogSeconds = 0.5;
+  // Names of the permissions whose dialog the app opened, in order.
+  std::vector<std::string> dialogs;
+
+  // Every permission not set here is held.
+  void Set(const std::string& name, PermissionAnswer answer);
+  PermissionAnswer Get(const std::string& name) const;
+  bool IsGranted(const std::string& name) const { return Get(name) == PermissionAnswer::Granted; }
+
+ private:
+  std::vector<std::pair<std::string, PermissionAnswer>> answers_;
+};
+
+// A page of the system that the app opened with an intent.
+struct StartedActivity {
+  std::string action;
+  std::string data;  // the intent's URI, as text
+  std::vector<std::string> categories;
+  int flags = 0;
+};
+
 struct LogEntry {
   LogLevel level;
   std::string text;
@@ -183,10 +216,16 @@ class AndroidState {
   struct Object {
     std::string className;
     bool isClass = false;
-    std::string text;  // a toast's text
+    std::string text;  // a toast's text; a URI's text
+    StartedActivity intent;  // an intent's contents
   };
+  // The system pages that the app started; each sends the app to the background.
+  std::vector<StartedActivity> startedActivities;
+  std::string packageName = "org.orolume.app";
+
   long NewReference(Object object);
   const Object* Find(long reference) const;
+  Object* Find(long reference);
   void Release(long reference);
   void Post(std::function<void()> body) { uiThread_.push_back(std::move(body)); }
   // Runs what was posted, each in a guard: an exception there would end a
@@ -219,6 +258,7 @@ class Device {
   GalleryState gallery;
   ClipboardState clipboard;
   AndroidState android;
+  PermissionState permissions;
 
   // Host timing: the length of one frame, and the frames an additive scene
   // load takes before its objects exist.
@@ -265,12 +305,17 @@ class Device {
   // The app goes to the background at `seconds` and returns `awaySeconds`
   // later. Frames keep running meanwhile, so the wall clock covers the absence.
   void LoseFocusFor(double seconds, double awaySeconds);
+  // Tracking is lost at `seconds` for `reason` (the not-tracking reason), or
+  // comes back with reason 0: a session that was tracking falls to
+  // initialising, and one that was held there tracks again.
+  void LoseTracking(double seconds, int reason);
 
   // What the app asked of the device.
   std::vector<LogEntry> log;
   // Android bridge calls, as "object.method(arguments)", in order.
   std::vector<std::string> bridgeCalls;
-  // Bridge methods that fail when called (by method name).
+  // Bridge methods that fail when called (by method name; "<init>" for every
+  // constructor).
   std::vector<std::string> failingBridgeMethods;
   std::vector<std::string> Lines(LogLevel level) const;
 

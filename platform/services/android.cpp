@@ -15,6 +15,8 @@ namespace {
 
 constexpr const char* kActivityClass = "android.app.Activity";
 constexpr const char* kToastClass = "android.widget.Toast";
+constexpr const char* kUriClass = "android.net.Uri";
+constexpr const char* kIntentClass = "android.content.Intent";
 constexpr int kLengthShort = 0;
 constexpr int kLengthLong = 1;
 
@@ -29,6 +31,8 @@ std::string Shown(const JavaSide& o) {
   if (o.className == kActivityClass) return "currentActivity";
   if (o.className == kToastClass) return o.isClass ? "Toast" : "toast";
   if (o.className == AndroidBridge::kPlayerClass) return "Player";
+  if (o.className == kUriClass) return o.isClass ? "Uri" : "uri";
+  if (o.className == kIntentClass) return "intent";
   return o.className;
 }
 
@@ -81,16 +85,36 @@ class AndroidJava {
  public:
   static AndroidJavaObject Handle(JavaSide object) { return AndroidJavaObject(Dev().android.NewReference(std::move(object))); }
   static long Class(const std::string& name) {
-    if (name != AndroidBridge::kPlayerClass && name != kToastClass) {
+    if (name != AndroidBridge::kPlayerClass && name != kToastClass && name != kUriClass && name != kIntentClass) {
       throw AndroidJavaException("java.lang.ClassNotFoundException: " + name);
     }
-    return Dev().android.NewReference({name, true, {}});
+    return Dev().android.NewReference({name, true, {}, {}});
   }
 };
 
 AndroidJavaObject::AndroidJavaObject(const std::string& className, std::vector<JavaValue> args) {
-  (void)args;
-  throw AndroidJavaException("java.lang.NoSuchMethodError: no constructor of " + className + " is known");
+  device::Device& d = Dev();
+  std::string shown;
+  for (const JavaValue& a : args) shown += (shown.empty() ? "" : ", ") + Shown(a, d.android);
+  d.bridgeCalls.push_back("new " + className + "(" + shown + ")");
+  if (std::find(d.failingBridgeMethods.begin(), d.failingBridgeMethods.end(), "<init>") != d.failingBridgeMethods.end()) {
+    Debug::LogError("android: new " + className + " failed");
+    throw AndroidJavaException("java.lang.RuntimeException: new " + className + " failed");
+  }
+  if (className == kIntentClass) {
+    // new Intent(String action, Uri uri)
+    const auto* action = Arg<std::string>(args, 0);
+    const auto* uri = Arg<const AndroidJavaObject*>(args, 1);
+    const JavaSide* uriSide = uri && *uri ? d.android.Find((*uri)->id()) : nullptr;
+    if (action && uriSide && uriSide->className == kUriClass && !uriSide->isClass) {
+      JavaSide intent{kIntentClass, false, {}, {}};
+      intent.intent.action = *action;
+      intent.intent.data = uriSide->text;
+      id_ = d.android.NewReference(std::move(intent));
+      return;
+    }
+  }
+  throw AndroidJavaException("java.lang.NoSuchMethodError: no such constructor of " + className + "(" + shown + ")");
 }
 
 AndroidJavaObject::AndroidJavaObject(AndroidJavaObject&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
@@ -128,6 +152,36 @@ AndroidJavaObject AndroidJavaObject::Call(const std::string& method, std::vector
     d.android.toasts.push_back(target.text);
     return {};
   }
+  if (target.className == kIntentClass && !target.isClass) {
+    // Both return the intent itself, which the app does not use.
+    device::StartedActivity& intent = d.android.Find(id_)->intent;
+    if (method == "addCategory") {
+      const auto* category = Arg<std::string>(args, 0);
+      if (!category) throw AndroidJavaException("java.lang.IllegalArgumentException: addCategory(String)");
+      intent.categories.push_back(*category);
+      return {};
+    }
+    if (method == "setFlags") {
+      const auto* flags = Arg<int>(args, 0);
+      if (!flags) throw AndroidJavaException("java.lang.IllegalArgumentException: setFlags(int)");
+      intent.flags = *flags;
+      return {};
+    }
+  }
+  if (target.className == kActivityClass && method == "startActivity") {
+    const auto* intent = Arg<const AndroidJavaObject*>(args, 0);
+    const JavaSide* side = intent && *intent ? d.android.Find((*intent)->id()) : nullptr;
+    if (!side || side->className != kIntentClass) {
+      throw AndroidJavaException("java.lang.IllegalArgumentException: startActivity(Intent)");
+    }
+    if (side->intent.action != "android.settings.APPLICATION_DETAILS_SETTINGS") {
+      throw AndroidJavaException("android.content.ActivityNotFoundException: " + side->intent.action);
+    }
+    d.android.startedActivities.push_back(side->intent);
+    // The page covers the app until the user comes back.
+    d.app.hasFocus = false;
+    return {};
+  }
   NoSuch("NoSuchMethodError", target, method);
 }
 
@@ -136,7 +190,9 @@ int AndroidJavaObject::CallInt(const std::string& method, std::vector<JavaValue>
 }
 
 std::string AndroidJavaObject::CallString(const std::string& method, std::vector<JavaValue> args) const {
-  NoSuch("NoSuchMethodError", Enter(id_, method, args), method);
+  const JavaSide& target = Enter(id_, method, args);
+  if (target.className == kActivityClass && method == "getPackageName" && args.empty()) return Dev().android.packageName;
+  NoSuch("NoSuchMethodError", target, method);
 }
 
 AndroidJavaObject AndroidJavaObject::CallStatic(const std::string& method, std::vector<JavaValue> args) const {
@@ -148,7 +204,18 @@ AndroidJavaObject AndroidJavaObject::CallStatic(const std::string& method, std::
     if (!context || !*context || (*context)->IsNull() || !text || !length) {
       throw AndroidJavaException("java.lang.IllegalArgumentException: makeText(context, text, duration)");
     }
-    return AndroidJava::Handle({kToastClass, false, *text});
+    return AndroidJava::Handle({kToastClass, false, *text, {}});
+  }
+  if (target.isClass && target.className == kUriClass && method == "fromParts") {
+    // Uri.fromParts(scheme, schemeSpecificPart, fragment)
+    const auto* scheme = Arg<std::string>(args, 0);
+    const auto* part = Arg<std::string>(args, 1);
+    if (!scheme || !part || args.size() != 3) {
+      throw AndroidJavaException("java.lang.IllegalArgumentException: fromParts(scheme, ssp, fragment)");
+    }
+    std::string text = *scheme + ":" + *part;
+    if (const auto* fragment = Arg<std::string>(args, 2)) text += "#" + *fragment;
+    return AndroidJava::Handle({kUriClass, false, text, {}});
   }
   NoSuch("NoSuchMethodError", target, method);
 }
@@ -156,7 +223,7 @@ AndroidJavaObject AndroidJavaObject::CallStatic(const std::string& method, std::
 AndroidJavaObject AndroidJavaObject::GetStatic(const std::string& field) const {
   const JavaSide& target = Enter(id_, field, {}, true);
   if (target.isClass && target.className == AndroidBridge::kPlayerClass && field == "currentActivity") {
-    return AndroidJava::Handle({kActivityClass, false, {}});
+    return AndroidJava::Handle({kActivityClass, false, {}, {}});
   }
   NoSuch("NoSuchFieldError", target, field);
 }

@@ -9,12 +9,38 @@
 namespace orolume::platform {
 namespace {
 
+constexpr int kReasonInitializing = 1;
+
 device::Device* Dev() {
   Engine* e = Engine::Current();
   return e ? &e->device() : nullptr;
 }
 
+// An initialising session tracks, unless a scripted loss holds it back.
+void Track(device::Device& d) {
+  if (d.ar.lostReason != 0) {
+    d.ar.notTrackingReason = d.ar.lostReason;
+    return;
+  }
+  d.ar.state = kArSessionTracking;
+  d.ar.notTrackingReason = 0;
+}
+
 }  // namespace
+
+void ARSession::Reset() {
+  device::Device* d = Dev();
+  if (!d) return;
+  ++d->ar.resets;
+  if (d->ar.sessionPaused || (d->ar.state != kArSessionInitializing && d->ar.state != kArSessionTracking)) return;
+  d->ar.state = kArSessionInitializing;
+  d->ar.notTrackingReason = d->ar.lostReason != 0 ? d->ar.lostReason : kReasonInitializing;
+  const int resets = d->ar.resets;
+  d->At(Time::timeAsDouble() + d->ar.trackingSeconds, [resets](device::Device& dev) {
+    // A later reset or a switch off takes over.
+    if (dev.ar.resets == resets && !dev.ar.sessionPaused && dev.ar.state == kArSessionInitializing) Track(dev);
+  });
+}
 
 std::shared_ptr<ARInstallRequest> ARSession::RequestInstall() {
   auto request = std::make_shared<ARInstallRequest>();
@@ -49,8 +75,9 @@ void ARSessionComponent::OnEnable() {
   d->At(initialisingAt, [initialisingAt, current](device::Device& dev) {
     if (!current(dev) || dev.ar.state != kArReady) return;
     dev.ar.state = kArSessionInitializing;
+    dev.ar.notTrackingReason = dev.ar.lostReason != 0 ? dev.ar.lostReason : kReasonInitializing;
     dev.At(initialisingAt + dev.ar.trackingSeconds, [current](device::Device& later) {
-      if (current(later) && later.ar.state == kArSessionInitializing) later.ar.state = kArSessionTracking;
+      if (current(later) && later.ar.state == kArSessionInitializing) Track(later);
     });
   });
 }

@@ -30,6 +30,9 @@ class ARSession {
   static int notTrackingReason();
   // The platform answers later; the state reads "installing" meanwhile.
   static std::shared_ptr<ARInstallRequest> RequestInstall();
+  // Starts the running session over: it initialises again and tracks once
+  // the platform has found its bearings. A stopped session stays stopped.
+  static void Reset();
 };
 
 // The AR session itself: enabled once the service is ready, it brings the

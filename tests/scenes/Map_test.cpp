@@ -47,12 +47,17 @@ TEST_F(MapSceneTest, TheFooterHoldsThePhotoButtonAndTheBarStandsClearAboveIt) {
 
   // The padding covers the bottom inset; the button stands on it.
   const float padding = std::max(4.5f * d, kBottomInset);
-  ASSERT_TRUE(footer->above) << "the rulers' band stands on the buttons";
-  const Rect band = footer->above->ScreenRect();
+  ASSERT_EQ(footer->above.size(), 2u) << "the status strip and the rulers' band stand on the buttons";
+  ASSERT_TRUE(footer->above[0] && footer->above[1]);
+  const Rect strip = footer->above[0]->ScreenRect();
+  const Rect band = footer->above[1]->ScreenRect();
+  EXPECT_GT(strip.height, 0);
   EXPECT_GT(band.height, 0);
-  EXPECT_NEAR(Footer::height, padding + 36 * d + band.height, kTolerance) << "what the footer takes from the screen";
+  EXPECT_NEAR(Footer::height, padding + 36 * d + strip.height + band.height, kTolerance)
+      << "what the footer takes from the screen";
   testing::ExpectRect(footer->content->ScreenRect(), {0, 0, kWidth, padding + 36 * d});
-  EXPECT_NEAR(band.y, padding + 36 * d, kTolerance) << "the band on the content";
+  EXPECT_NEAR(strip.y, padding + 36 * d, kTolerance) << "the strip on the content";
+  EXPECT_NEAR(band.y, strip.yMax(), kTolerance) << "the rulers on the strip";
   const Rect button = ScreenRectOf(photo);
   EXPECT_NEAR(button.y, padding, kTolerance);
   EXPECT_NEAR(button.height, 36 * d, kTolerance);

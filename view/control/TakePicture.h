@@ -10,6 +10,7 @@
 
 namespace orolume {
 
+class CameraPermission;
 class Peak;
 
 // The photo button and the capture behind it: it hides the interface groups
@@ -28,6 +29,7 @@ class TakePicture : public platform::Component,
   std::vector<platform::Ref<platform::CanvasGroup>> hideUI;
   platform::Ref<Peak> peak;
   platform::Ref<platform::CanvasGroup> shutter;
+  platform::Ref<CameraPermission> cameraPermission;  // opened by a refused save
 
   platform::Tween tween;
   float dpiScale = 0;
