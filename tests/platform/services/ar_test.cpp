@@ -108,5 +108,46 @@ TEST_F(ARSessionTest, ASessionScriptedNeverToTrackStaysInitialising) {
   EXPECT_EQ(device.ar.state, kArSessionInitializing);
 }
 
+TEST_F(ARSessionTest, ALossHoldsTheSessionAtInitialisingWithItsReasonUntilTrackingComesBack) {
+  session->SetEnabled(true);
+  RunTo(1.1);
+  ASSERT_EQ(device.ar.state, kArSessionTracking);
+  EXPECT_EQ(ARSession::notTrackingReason(), 0);
+
+  device.LoseTracking(2, 5);
+  RunTo(2.05);
+  EXPECT_EQ(device.ar.state, kArSessionInitializing);
+  EXPECT_EQ(ARSession::notTrackingReason(), 5);
+
+  ARSession::Reset();
+  RunTo(3);
+  EXPECT_EQ(device.ar.resets, 1);
+  EXPECT_EQ(device.ar.state, kArSessionInitializing) << "a reset does not end the cause";
+  EXPECT_EQ(ARSession::notTrackingReason(), 5);
+
+  device.LoseTracking(4, 0);
+  RunTo(4.05);
+  EXPECT_EQ(device.ar.state, kArSessionTracking);
+  EXPECT_EQ(ARSession::notTrackingReason(), 0);
+}
+
+TEST_F(ARSessionTest, AResetStartsATrackingSessionOverAndLeavesAStoppedOneStopped) {
+  session->SetEnabled(true);
+  RunTo(1.1);
+  ARSession::Reset();
+  EXPECT_EQ(device.ar.state, kArSessionInitializing);
+  EXPECT_EQ(ARSession::notTrackingReason(), 1) << "initialising";
+  RunTo(1.5);
+  EXPECT_EQ(device.ar.state, kArSessionInitializing);
+  RunTo(1.7);
+  EXPECT_EQ(device.ar.state, kArSessionTracking);
+
+  session->SetEnabled(false);
+  ARSession::Reset();
+  RunTo(3);
+  EXPECT_EQ(device.ar.state, kArReady);
+  EXPECT_EQ(device.ar.resets, 2) << "asked all the same";
+}
+
 }  // namespace
 }  // namespace orolume::platform
