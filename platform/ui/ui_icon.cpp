@@ -13,6 +13,9 @@ char32_t Icon::Codepoint(IconName name) {
     case IconName::Info: return 0xF129;      // info
     case IconName::Back: return 0xF060;      // arrow-left
     case IconName::Settings: return 0xF013;  // cog
+    case IconName::Spinner: return 0xF1CE;   // circle-o-notch: an open ring, so its turn shows
+    case IconName::Warning: return 0xF071;   // exclamation-triangle
+    case IconName::Edit: return 0xF040;      // pencil
   }
   return 0;
 }

@@ -500,8 +500,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- icons ----------------------------------------------------------------------
 
-constexpr IconName kAllIcons[] = {IconName::Camera, IconName::Location, IconName::Compass, IconName::Lock,
-                                  IconName::Layers, IconName::Info,     IconName::Back,    IconName::Settings};
+constexpr IconName kAllIcons[] = {IconName::Camera,   IconName::Location, IconName::Compass, IconName::Lock,
+                                  IconName::Layers,   IconName::Info,     IconName::Back,    IconName::Settings,
+                                  IconName::Spinner,  IconName::Warning,  IconName::Edit};
 
 std::vector<bool> InkMask(const Texture2D& t) {
   std::vector<bool> mask;

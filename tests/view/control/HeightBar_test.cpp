@@ -11,6 +11,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/HeightBar.h"
+#include "scenes/InfoPanel.h"
 #include "view/control/InfoPanel.h"
 #include "view/geo/GPS.h"
 #include "view/geo/Map.h"
@@ -40,7 +41,7 @@ class HeightBarTest : public ::testing::Test {
     map->location.y = kRigHeight;
     gps = GameObject::Create("GPS")->AddComponent<GPS>();
     gps->map = map;
-    gps->infoPanel = GameObject::Create("InfoPanel")->AddComponent<InfoPanel>();
+    gps->infoPanel = scenes::BuildInfoPanel(GameObject::CreateUI("Footer"));
 
     GameObject* canvas = GameObject::CreateUI("Canvas");
     canvas->AddComponent<Canvas>();
@@ -165,7 +166,7 @@ TEST_F(HeightBarTest, ThePopupShowsTheOffsetInWholeMetres) {
     engine.Frame(kFrame);
     EXPECT_EQ(bar->infoText->text, c.text) << c.from;
     EXPECT_EQ(bar->infoArrow->localEulerAngles().z, c.arrow) << c.from;
-    EXPECT_EQ(gps->infoPanel->altitude, c.status) << c.from;
+    EXPECT_EQ(gps->infoPanel->altitudeInfo->text, c.status) << c.from;
   }
 }
 
@@ -182,7 +183,7 @@ TEST_F(HeightBarTest, PressAndDragRaiseTheViewAndAReleaseKeepsTheOffset) {
   EXPECT_NEAR(HeightBar::altitude, 30 * (1 + kFrame), 0.6);
   EXPECT_NEAR(CameraHeight(), kFloor + HeightBar::altitude, 1e-3);
   EXPECT_EQ(bar->infoText->text, "+" + std::to_string(Mathf::CeilToInt(HeightBar::altitude)) + "m");
-  EXPECT_EQ(gps->infoPanel->altitude, "  800+" + std::to_string(Mathf::CeilToInt(HeightBar::altitude)) + "m");
+  EXPECT_EQ(gps->infoPanel->altitudeInfo->text, "  800+" + std::to_string(Mathf::CeilToInt(HeightBar::altitude)) + "m");
   EXPECT_EQ(bar->infoGroup->alpha, 1);
   EXPECT_EQ(bar->background->sizeDelta.y, bar->height) << "the track lengthens while pressed";
   EXPECT_NEAR(bar->barImage->color.a, 100.0f / 255, 1e-4);

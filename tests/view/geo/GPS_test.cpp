@@ -13,6 +13,7 @@
 #include "platform/services/location.h"
 #include "platform/services/sensors.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/InfoPanel.h"
 #include "view/control/HeightBar.h"
 #include "view/control/InfoPanel.h"
 #include "view/control/Locking.h"
@@ -66,7 +67,7 @@ class GPSTest : public ::testing::Test {
     GameObject* object = GameObject::Create("GPS");
     gps = object->AddComponent<GPS>();
     gps->map = map;
-    gps->infoPanel = GameObject::Create("InfoPanel")->AddComponent<InfoPanel>();
+    gps->infoPanel = scenes::BuildInfoPanel(GameObject::CreateUI("Footer"));
     gps->outOfRange = GameObject::Create("OutOfRange")->AddComponent<OutOfRange>();
     gps->outOfRange->gps = GameObject::CreateUI("Position")->AddComponent<Text>();
     device.location.SetFix(23.5f, 121.0f, 1200, 5, 8);
@@ -88,6 +89,17 @@ class GPSTest : public ::testing::Test {
     });
     for (double t = 0; t < seconds && r.calls == 0; t += device.frameSeconds) engine.Frame();
     return r;
+  }
+
+  // The strip fades its moving icon in while the viewer moves: from one frame
+  // to the next (the first one starts the strip), the icon grows or stays at
+  // full size.
+  bool ShowsMoving() {
+    engine.Frame();
+    const float before = gps->infoPanel->siteIcon->transform()->localScale().x;
+    engine.Frame();
+    const float after = gps->infoPanel->siteIcon->transform()->localScale().x;
+    return after > before || after == 1;
   }
 
   device::Device device;
@@ -165,7 +177,7 @@ TEST_F(GPSTest, BeforeASuccessfulStartThePositionIsTheFallbackPoint) {
   EXPECT_EQ(GPS::Accuracy(), 0.0f);
   EXPECT_EQ(GPS::GetFileName(), "");
   gps->UpdateInfo(false);
-  EXPECT_EQ(gps->infoPanel->position, "未知的座標");
+  EXPECT_EQ(gps->infoPanel->info->text, "未知的座標");
   EXPECT_EQ(gps->outOfRange->gps->text, "\n");
 }
 
@@ -186,22 +198,22 @@ TEST_F(GPSTest, PollMovesTheWorldAndRearms) {
   device.location.StartSequence({{Status::Running, 0}});
   ASSERT_TRUE(Start().success);
   gps->UpdateLocation();
-  EXPECT_TRUE(gps->infoPanel->moving) << "the first poll always moves";
+  EXPECT_TRUE(ShowsMoving()) << "the first poll always moves";
   EXPECT_EQ(GPS::lastLat, 23.5f);
   EXPECT_EQ(map->lastLatitude, static_cast<double>(23.5f));
-  EXPECT_EQ(gps->infoPanel->position, "23.5°N  121°E");
+  EXPECT_EQ(gps->infoPanel->info->text, "23.5°N  121°E");
 
   engine.Advance(1.05);
-  EXPECT_FALSE(gps->infoPanel->moving) << "an unchanged fix does not move, but the poll ran";
+  EXPECT_FALSE(ShowsMoving()) << "an unchanged fix does not move, but the poll ran";
 
   device.location.SetFix(23.5f, 121.0f, 1500, 5, 8);
   engine.Advance(1);
-  EXPECT_FALSE(gps->infoPanel->moving) << "a new altitude alone counts as not moving";
+  EXPECT_FALSE(ShowsMoving()) << "a new altitude alone counts as not moving";
   EXPECT_EQ(map->lastAltitude, 1500.0f) << "but it moves the world";
 
   device.location.SetFix(23.6f, 121.0f, 1500, 5, 8);
   engine.Advance(1);
-  EXPECT_TRUE(gps->infoPanel->moving);
+  EXPECT_TRUE(ShowsMoving());
   EXPECT_EQ(GPS::GetFileName(), "_23.6_121");
 }
 
@@ -223,8 +235,8 @@ TEST_F(GPSTest, ACustomPositionStopsThePollUntilTheNextOne) {
   EXPECT_TRUE(GPS::custom);
   EXPECT_EQ(map->lastLatitude, GPSInfo::latitude);
   EXPECT_EQ(GPS::GetLatitude(), 23.47009f);
-  EXPECT_TRUE(gps->infoPanel->locked);
-  EXPECT_EQ(gps->infoPanel->position, "23.47009°N  120.9573°E");
+  EXPECT_TRUE(gps->infoPanel->lockIcon->gameObject()->activeSelf());
+  EXPECT_EQ(gps->infoPanel->info->text, "23.47009°N  120.9573°E");
   engine.Advance(3);
   EXPECT_TRUE(GPS::custom) << "no poll ran";
   gps->UpdateLocation();
@@ -251,7 +263,7 @@ TEST_F(GPSTest, AltitudeTexts) {
     map->location.y = c.view;
     HeightBar::altitude = c.offset;
     EXPECT_EQ(gps->UpdateAltitude(), c.returned) << c.view << " " << c.offset;
-    EXPECT_EQ(gps->infoPanel->altitude, c.text) << c.view << " " << c.offset;
+    EXPECT_EQ(gps->infoPanel->altitudeInfo->text, c.text) << c.view << " " << c.offset;
   }
   HeightBar::altitude = 0;
 }
@@ -264,7 +276,7 @@ TEST_F(GPSTest, FrozenViewReportsTheLastPolledPosition) {
   device.location.SetFix(23.9f, 121.2f, 100, 5, 8);
   EXPECT_EQ(GPS::Latitude(), 23.5f);
   engine.Advance(1.05);
-  EXPECT_FALSE(gps->infoPanel->moving);
+  EXPECT_FALSE(ShowsMoving());
   Locking::paused = false;
 }
 
