@@ -9,6 +9,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/render/render.h"
 #include "platform/core/time.h"
+#include "startup/CameraPermission.h"
 #include "view/geo/GPS.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PresentPeak.h"
@@ -90,7 +91,7 @@ Routine TakePicture::TakeScreenshotAndSave() {
     case Gallery::kGranted:
       break;  // the callback has finished the capture
     case Gallery::kDenied:
-      // The storage-permission panel opens here once it is part of the scene.
+      if (cameraPermission) cameraPermission->Open();
       TakePictureFinish();
       break;
     case Gallery::kShouldAsk:
