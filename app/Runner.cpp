@@ -17,10 +17,12 @@
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/services/permission.h"
 #include "platform/services/settings.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/core/utf8.h"
+#include "scenes/Permission.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"
 #include "view/geo/Map.h"
@@ -29,7 +31,10 @@
 #include "platform/services/location.h"
 #include "platform/render/render.h"
 #include "platform/ui/rect_transform.h"
+#include "startup/CameraPermission.h"
 #include "startup/Loading.h"
+#include "startup/Tracking.h"
+#include "startup/TrackingInfo.h"
 #include "view/control/TakePicture.h"
 #include "platform/ui/ui_text.h"
 #include "view/control/Compass.h"
@@ -40,6 +45,7 @@
 #include "view/control/Controller.h"
 #include "view/control/FOVSlider.h"
 #include "view/control/HeightBar.h"
+#include "view/control/InfoPanel.h"
 #include "view/control/HorizontalSlider.h"
 #include "view/control/Locking.h"
 #include "view/control/VisibilitySlider.h"
@@ -75,6 +81,7 @@ constexpr std::size_t kQuotedCharacters = 40;
 // The photo button's press has a finger of its own, so that it never lifts
 // a scripted drag's finger.
 constexpr int kPhotoFinger = 1;
+constexpr const char* kPermissionKey = "permission";
 
 bool ParseInt(const std::string& text, int& value) {
   const char* end = text.data() + text.size();
@@ -95,6 +102,37 @@ bool OnScreen(double x, double y, int width, int height) { return Within(x, 0, w
 
 std::string ScreenBounds(int width, int height) {
   return "X from 0 to " + std::to_string(width) + " and Y from 0 to " + std::to_string(height);
+}
+
+}  // namespace
+
+namespace {
+
+// The permissions a scenario or option names, by the platform's names.
+const char* PermissionNamed(const std::string& name) {
+  if (name == "camera") return platform::Permission::kCamera;
+  if (name == "location") return platform::Permission::kFineLocation;
+  if (name == "coarse") return platform::Permission::kCoarseLocation;
+  return nullptr;
+}
+
+std::optional<platform::device::PermissionAnswer> AnswerNamed(const std::string& name) {
+  using platform::device::PermissionAnswer;
+  if (name == "granted") return PermissionAnswer::Granted;
+  if (name == "denied") return PermissionAnswer::Denied;
+  if (name == "ask") return PermissionAnswer::ShouldAsk;
+  if (name == "never") return PermissionAnswer::DeniedForGood;
+  return std::nullopt;
+}
+
+// Why the AR session stops tracking: the platform's reason numbers.
+std::optional<int> ReasonNamed(const std::string& name) {
+  if (name == "light") return 3;
+  if (name == "features") return 4;
+  if (name == "motion") return 5;
+  int n = 0;
+  if (ParseInt(name, n) && n >= 1 && n <= 7) return n;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -157,7 +195,7 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
   static const Shape kShapes[] = {{"ar", 1},    {"back", 0},      {"tap", 2},  {"drag", 5},  {"gps", 0},
                                   {"fix", 3},   {"photo", 0},     {"pose", 3}, {"noise", 1}, {"focus", 0},
                                   {"clipboard", 0}, {"type", 0}, {"key", 0},  {"press", 0}, {"peak", 1},
-                                  {"slide", 3}};
+                                  {"slide", 3},     {"permission", 0}, {"return", 0}, {"tracking", 0}};
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -193,6 +231,24 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
     if (e.kind == "key") {
       if (w.size() != 3 || (w[2] != "enter" && w[2] != "backspace")) return where + "key takes enter or backspace";
       e.text = w[2];
+      read.push_back(std::move(e));
+      continue;
+    }
+    if (e.kind == "permission") {
+      if (w.size() != 4 || !PermissionNamed(w[2]) || !AnswerNamed(w[3])) {
+        return where + "permission takes camera, location or coarse, then granted, denied, ask or never";
+      }
+      e.text = PermissionNamed(w[2]);
+      e.args.push_back(static_cast<double>(*AnswerNamed(w[3])));
+      read.push_back(std::move(e));
+      continue;
+    }
+    if (e.kind == "tracking") {
+      const std::optional<int> reason = w.size() == 4 && w[2] == "lost" ? ReasonNamed(w[3]) : std::nullopt;
+      if (!(w.size() == 3 && w[2] == "ok") && !reason) {
+        return where + "tracking takes ok, or lost and a reason: light, features, motion or a number from 1 to 7";
+      }
+      e.args.push_back(reason.value_or(0));
       read.push_back(std::move(e));
       continue;
     }
@@ -274,6 +330,12 @@ std::string Usage() {
          "  --dpi DPI           screen density in dots per inch; 0 = not reported (default 440)\n"
          "  --safe-area X,Y,W,H safe area in pixels, origin bottom-left (default: the whole screen)\n"
          "  --data DIR          the app's data folder, where its settings are kept (default out/data)\n"
+         "  --camera ANSWER     the camera permission: granted, denied, ask (the user wants an explanation)\n"
+         "                      or never (denied for good, no dialog) (default granted)\n"
+         "  --location ANSWER   the precise location permission, as --camera, or coarse (approximate only)\n"
+         "                      (default granted)\n"
+         "  --new-user          the app's first run: the permission screen waits for a tap; otherwise the\n"
+         "                      phone remembers both permissions given once and the screen checks, hidden\n"
          "position:\n"
          "  --lat DEG           latitude, north positive, -90 to 90 (default 23.47009)\n"
          "  --lon DEG           longitude, east positive, -180 to 180 (default 120.95732)\n"
@@ -298,7 +360,9 @@ std::string Usage() {
          "                      \"T tap X Y\", \"T drag X1 Y1 X2 Y2 S\", \"T gps on|off\", \"T fix LAT LON ALT\",\n"
          "                      \"T photo\" (a tap on the photo button), \"T pose HEADING PITCH ROLL\",\n"
          "                      \"T noise DEG\" (the compass wavers by up to DEG, 0 to 45, each frame),\n"
-         "                      \"T focus on|off\" (the app regains or loses focus); \"#\" starts a comment. Times,\n"
+         "                      \"T focus on|off\" (the app regains or loses focus), \"T return\" (back from\n"
+         "                      another page), \"T permission camera|location|coarse ANSWER\", \"T tracking ok\",\n"
+         "                      \"T tracking lost light|features|motion|N\"; \"#\" starts a comment. Times,\n"
          "                      drag lengths and fixes are bounded as the options above; taps and drags\n"
          "                      lie on the screen\n"
          "world:\n"
@@ -341,9 +405,14 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       o.help = true;
       continue;
     }
+    if (name == "--new-user") {
+      o.newUser = true;
+      continue;
+    }
     static const char* const kWithValue[] = {"--width",  "--height", "--dpi", "--safe-area", "--frames", "--seconds",
                                              "--data",   "--world",  "--lat", "--lon",       "--alt",
-                                             "--gps-wait", "--heading", "--pitch", "--roll", "--ar-yaw-offset", "--ar-fov", "--drag", "--back", "--scenario", "--screenshot", "--photo", "--pictures"};
+                                             "--gps-wait", "--heading", "--pitch", "--roll", "--ar-yaw-offset", "--ar-fov", "--drag", "--back", "--scenario", "--screenshot", "--photo", "--pictures",
+                                             "--camera", "--location"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
     }
@@ -459,6 +528,18 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       }
       o.drag = Drag{{static_cast<float>(part[0]), static_cast<float>(part[1])},
                     {static_cast<float>(part[2]), static_cast<float>(part[3])}, part[4], part[5]};
+    } else if (name == "--camera" || name == "--location") {
+      const bool location = name == "--location";
+      if (location && v == "coarse") {
+        o.location = platform::device::PermissionAnswer::Denied;
+        o.coarseOnly = true;
+      } else if (const auto answer = AnswerNamed(v)) {
+        (location ? o.location : o.camera) = *answer;
+        if (location) o.coarseOnly = false;
+      } else {
+        return name + " needs granted, denied, ask or never" + (location ? std::string(" or coarse") : "") +
+               ", got " + Quoted(v);
+      }
     } else if (name == "--alt") {
       double m = 0;
       if (!ParseDouble(v, m) || !Within(m, kMinAltitude, kMaxAltitude)) {
@@ -517,6 +598,8 @@ class TileWatch {
 
 // Reports the panels as they open and close, what the detail panel shows,
 // and the custom position when it comes into force.
+std::string PlainText(const std::string& rich);
+
 class PanelWatch {
  public:
   void Check(std::ostream& out) {
@@ -524,6 +607,35 @@ class PanelWatch {
     Note(out, frame, "detail panel", Detail::open, detail_);
     Note(out, frame, "custom-location panel", GPSInfo::open, custom_);
     Note(out, frame, "out-of-range notice", OutOfRange::open, notice_);
+    Note(out, frame, "tracking help panel", TrackingInfo::open, help_);
+    Note(out, frame, "storage-permission panel", CameraPermission::open, storage_);
+    // The banner: its text whenever it opens or changes, and its closing.
+    const Tracking* banner = platform::FindObjectOfType<Tracking>();
+    const std::string warning = Tracking::open && banner && banner->text ? banner->text->text : "";
+    if (Tracking::open && warning != warning_) {
+      out << "  frame " << frame << ": tracking banner \"" << Printable(PlainText(warning)) << "\"\n";
+    } else if (!Tracking::open && bannerOpen_) {
+      out << "  frame " << frame << ": tracking banner closes\n";
+    }
+    bannerOpen_ = Tracking::open;
+    warning_ = warning;
+    // The status strip: its texts and which marks show. The moving mark
+    // counts once it has faded more than half in.
+    const InfoPanel* strip = platform::FindObjectOfType<InfoPanel>();
+    if (strip && strip->info && !strip->info->text.empty()) {
+      const auto shown = [](const platform::Ref<platform::Graphic>& icon) {
+        return icon && icon->gameObject()->activeSelf();
+      };
+      std::string line = "\"" + Printable(strip->info ? strip->info->text : "") + "\", \"" +
+                         Printable(strip->altitudeInfo ? strip->altitudeInfo->text : "") + "\"";
+      if (shown(strip->lockIcon)) line += ", custom position";
+      if (shown(strip->warningIcon) && strip->rate < 0.5f) line += ", GPS warning";
+      if (shown(strip->siteIcon) && strip->rate >= 0.5f) line += ", moving";
+      if (line != strip_) {
+        strip_ = line;
+        out << "  frame " << frame << ": status strip " << line << "\n";
+      }
+    }
     if (Detail::open) {
       const std::string texts = DetailTexts();
       if (texts != detailTexts_) {
@@ -563,7 +675,9 @@ class PanelWatch {
     return texts;
   }
 
-  bool detail_ = false, custom_ = false, notice_ = false;
+  bool detail_ = false, custom_ = false, notice_ = false, help_ = false, storage_ = false, bannerOpen_ = false;
+  std::string warning_;
+  std::string strip_;
   std::string detailTexts_;
   bool customInForce_ = false;
   std::pair<double, double> customAt_;
@@ -728,22 +842,51 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   out << "Orolume on a simulated phone: " << o.width << " x " << o.height << " px, " << FloatText(o.dpi) << " dpi\n";
   out << "world: " << Printable(scenes::WorldFolder()) << "\n";
 
+  using platform::device::PermissionAnswer;
+  device.permissions.Set(platform::Permission::kCamera, o.camera);
+  device.permissions.Set(platform::Permission::kFineLocation, o.location);
+  device.permissions.Set(platform::Permission::kCoarseLocation,
+                         o.coarseOnly ? PermissionAnswer::Granted : o.location);
+
   scenes::RegisterAll();
   platform::Engine engine(device);
-  engine.Boot("Map");
+  engine.Boot(scenes::kFirstScene);
+  // A returning user's phone remembers that both permissions were given
+  // once; a new user's has never answered. Written after the store opened
+  // with the boot, and read when the screen starts, in the first frame.
+  if (o.newUser) {
+    platform::PlayerPrefs::DeleteKey(kPermissionKey);
+  } else {
+    platform::PlayerPrefs::SetInt(kPermissionKey, 1);
+  }
+  platform::PlayerPrefs::Save();
   if (!platform::PlayerPrefs::IsPersistent()) {
     err << "orolume: " << Printable(platform::PlayerPrefs::LastError()) << "; settings are kept for this run only\n";
   }
-  Map* map = platform::FindObjectOfType<Map>();
-  const Peak* peak = platform::FindObjectOfType<Peak>();
-  // A refused catalogue leaves the scene's empty slots, which are no peaks;
-  // the run goes on, as the app does, and fails at its end.
-  const bool catalogued = peak && !peak->catalogueError;
-  if (catalogued) {
-    out << "catalogue: " << peak->data.size() << " peaks\n";
-  } else {
-    out << "catalogue not loaded: " << (peak ? Printable(*peak->catalogueError) : "the scene has no catalogue") << "\n";
-  }
+  // The main scene's objects, once the permission screen has loaded it.
+  Map* map = nullptr;
+  const Peak* peak = nullptr;
+  GPS* gps = nullptr;
+  Loading* loading = nullptr;
+  bool catalogued = false;
+  const auto findMap = [&] {
+    const platform::Scene* scene = platform::SceneManager::GetSceneByName("Map");
+    if (map || !scene || !scene->isLoaded()) return;
+    map = platform::FindObjectOfType<Map>();
+    peak = platform::FindObjectOfType<Peak>();
+    gps = platform::FindObjectOfType<GPS>();
+    loading = platform::FindObjectOfType<Loading>();
+    out << "  frame " << platform::Time::frameCount() << ": scene Map loads\n";
+    // A refused catalogue leaves the scene's empty slots, which are no peaks;
+    // the run goes on, as the app does, and fails at its end.
+    catalogued = peak && !peak->catalogueError;
+    if (catalogued) {
+      out << "catalogue: " << peak->data.size() << " peaks\n";
+    } else {
+      out << "catalogue not loaded: " << (peak ? Printable(*peak->catalogueError) : "the scene has no catalogue")
+          << "\n";
+    }
+  };
 
   // The phone's location service finds the fix after a short wait.
   device.location.SetFix(static_cast<float>(o.latitude), static_cast<float>(o.longitude), o.altitude, 5, 8);
@@ -807,6 +950,15 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     } else if (e.kind == "focus") {
       const bool on = e.on;
       device.At(e.seconds, [on](platform::device::Device& d) { d.app.hasFocus = on; });
+    } else if (e.kind == "return") {
+      // The user comes back from another app or a system page.
+      device.At(e.seconds, [](platform::device::Device& d) { d.app.hasFocus = true; });
+    } else if (e.kind == "permission") {
+      const std::string name = e.text;
+      const auto answer = static_cast<PermissionAnswer>(platform::Mathf::FloatToInt(a[0]));
+      device.At(e.seconds, [name, answer](platform::device::Device& d) { d.permissions.Set(name, answer); });
+    } else if (e.kind == "tracking") {
+      device.LoseTracking(e.seconds, platform::Mathf::FloatToInt(a[0]));
     } else if (e.kind == "fix") {
       const float lat = static_cast<float>(a[0]), lon = static_cast<float>(a[1]), alt = static_cast<float>(a[2]);
       device.At(e.seconds, [lat, lon, alt](platform::device::Device& d) { d.location.SetFix(lat, lon, alt, 5, 8); });
@@ -820,8 +972,6 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   out << "position " << DoubleText(o.latitude) << " N, " << DoubleText(o.longitude) << " E, altitude "
       << FloatText(o.altitude) << " m; camera heading " << FloatText(o.heading) << "°, pitch " << FloatText(o.pitch)
       << "°, roll " << FloatText(o.roll) << "°; AR yaw offset " << FloatText(o.arYawOffset) << "°\n";
-  GPS* gps = platform::FindObjectOfType<GPS>();
-  Loading* loading = platform::FindObjectOfType<Loading>();
   TileWatch watch;
   // The peaks in sight as last listed; listed again whenever a whole pass
   // over the loaded tiles finds another set (a new position, new tiles).
@@ -830,6 +980,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   std::size_t bridgeCallsSeen = 0;
   std::size_t toastsSeen = 0;
   std::size_t clipboardSeen = 0;
+  std::size_t dialogsSeen = 0;
+  std::size_t pagesSeen = 0;
+  bool inFront = device.app.hasFocus;
   PanelWatch panels;
   SettledValue fovWatch("field-of-view correction", "°", FOVSlider::value);
   SettledValue horizonWatch("horizon correction", "°", HorizontalSlider::value);
@@ -845,6 +998,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   const std::int64_t until = platform::Time::nanos() + static_cast<std::int64_t>(o.seconds.value_or(0) * 1e9);
   for (int frame = 0; o.seconds ? platform::Time::nanos() < until : frame < o.frames; ++frame) {
     engine.Frame();
+    findMap();
     if (loading && loading->info && loading->info->text != message) {
       message = loading->info->text;
       out << "  frame " << platform::Time::frameCount() << ": start-up screen \"" << Printable(PlainText(message))
@@ -855,7 +1009,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       out << "  frame " << platform::Time::frameCount() << ": first map load step " << mapStep << "\n";
       placed = mapStep == 2;
     }
-    if (screenOpen && !Loading::open) {
+    if (screenOpen && loading && !Loading::open) {
       screenOpen = false;
       out << "  frame " << platform::Time::frameCount() << ": start-up screen closes\n";
     }
@@ -873,6 +1027,18 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     for (; toastsSeen < device.android.toasts.size(); ++toastsSeen) {
       out << "  frame " << platform::Time::frameCount() << ": Android toast \""
           << Printable(device.android.toasts[toastsSeen]) << "\"\n";
+    }
+    for (; dialogsSeen < device.permissions.dialogs.size(); ++dialogsSeen) {
+      out << "  frame " << platform::Time::frameCount() << ": the phone asks for "
+          << device.permissions.dialogs[dialogsSeen] << "\n";
+    }
+    for (; pagesSeen < device.android.startedActivities.size(); ++pagesSeen) {
+      out << "  frame " << platform::Time::frameCount() << ": the app-details page opens for "
+          << Printable(device.android.startedActivities[pagesSeen].data) << "; the app is in the background\n";
+    }
+    if (device.app.hasFocus != inFront) {
+      inFront = device.app.hasFocus;
+      if (inFront) out << "  frame " << platform::Time::frameCount() << ": the app is in front again\n";
     }
     for (; clipboardSeen < device.clipboard.writes.size(); ++clipboardSeen) {
       out << "  frame " << platform::Time::frameCount() << ": clipboard holds \""
@@ -908,7 +1074,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
 
   out << "after " << platform::Time::frameCount() << " frames (" << FloatText(platform::Time::time()) << " s):\n";
   if (peak) PrintLabels(*peak, out);
-  if (placed) {
+  if (placed && map && gps) {
     const platform::Vector3 at = map->location;
     out << "  viewer at scene (" << FloatText(at.x) << ", " << FloatText(at.y) << ", " << FloatText(at.z)
         << "), ground " << FloatText(gps->terrainAltitude) << " m; view yaw " << FloatText(Controller::yaw)
@@ -932,7 +1098,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       << "  orientation " << UI::orientation << ", rotation " << UI::rotation << ", landscape "
       << (UI::landscape ? "true" : "false") << ", flip " << (UI::flip ? "true" : "false") << ", flat "
       << (UI::flat ? "true" : "false") << "\n";
-  int code = catalogued ? 0 : 1;
+  // A run that never got past the permission screen has no catalogue to miss.
+  int code = !map || catalogued ? 0 : 1;
   if (!o.screenshot.empty()) {
     std::string error;
     // Headless frames draw only when read back, so the last one drawn may be

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/device/Device.h"
 #include "platform/ui/rect.h"
 
 namespace orolume::app {
@@ -21,11 +22,12 @@ struct Drag {
 // One timed event of a scenario file.
 struct ScenarioEvent {
   double seconds = 0;
-  // ar, back, tap, drag, gps, fix, photo, pose, noise, focus, clipboard, type, key, press, peak
+  // ar, back, tap, drag, gps, fix, photo, pose, noise, focus, clipboard, type, key, press, peak, slide,
+  // permission, return, tracking
   std::string kind;
   std::vector<double> args;  // numbers in the order the event takes them
   bool on = true;            // for "gps on|off" and "focus on|off"
-  std::string text;          // for clipboard, type, key and press
+  std::string text;          // for clipboard, type, key and press; the permission's name
 };
 
 // Reads a scenario file: one event a line, "#" starts a comment. Returns an
@@ -61,6 +63,13 @@ struct Options {
   // The photo button tapped at this time: after the start-up screen has faded
   // out, since until then it takes the touches.
   std::optional<double> photoAt = 3.0;
+  // The runtime permissions as the user has left them, and whether the app
+  // runs for the first time (its permission screen waits for a tap) rather
+  // than for a returning user (the screen checks at once, hidden).
+  platform::device::PermissionAnswer camera = platform::device::PermissionAnswer::Granted;
+  platform::device::PermissionAnswer location = platform::device::PermissionAnswer::Granted;
+  bool coarseOnly = false;  // the user allowed approximate location only
+  bool newUser = false;
   bool help = false;
 };
 

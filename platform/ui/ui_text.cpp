@@ -21,6 +21,9 @@ constexpr float kFallbackAscent = 0.9f;
 constexpr float kFallbackLineHeight = 1.2f;
 // Longer size numbers are taken as text; no screen has room for them.
 constexpr std::size_t kMaxSizeDigits = 4;
+// A wrapping text in a rectangle of no width still breaks only where a
+// glyph cannot fit at all, never between every glyph and the next forever.
+constexpr float kNarrowest = 1;
 
 bool IsCjk(char32_t c) {
   return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
@@ -85,32 +88,83 @@ struct Line {
   int size;                // the largest glyph's, or the size in force for an empty line
 };
 
-std::vector<Line> BreakLines(Font& font, const Styled& styled) {
+// Full-width punctuation that does not start a line.
+bool NoLineStart(char32_t c) {
+  static constexpr std::u32string_view kClosing = U"，。、；：！？）」』】〉》…～・,.;:!?)";
+  return kClosing.find(c) != std::u32string_view::npos;
+}
+
+// Whether a wrapped line may end before glyph `b`: after a space, or next to
+// a CJK character, which break anywhere.
+bool BreakBefore(const Styled& styled, std::size_t b) {
+  const char32_t before = styled.chars[b - 1].codepoint;
+  const char32_t at = styled.chars[b].codepoint;
+  if (NoLineStart(at) || at == U' ') return false;
+  return before == U' ' || IsCjk(before) || IsCjk(at);
+}
+
+// Lines at "\n", and where a line would grow wider than `maxWidth` (above
+// 0): at the last place it may break, or before the glyph that overflows
+// when it has none. The spaces at a wrap belong to neither line.
+std::vector<Line> BreakLines(Font& font, const Styled& styled, float maxWidth) {
   std::vector<Line> lines;
-  Line line{0, 0, 0, 0};
-  bool empty = true;
-  const StyledChar* previous = nullptr;
-  const auto finish = [&](std::size_t end, int sizeInForce) {
-    line.end = end;
-    if (empty) line.size = sizeInForce;
-    lines.push_back(line);
-    line = Line{end + 1, end + 1, 0, 0};
-    empty = true;
-    previous = nullptr;
+  const auto measure = [&](Line& line) {
+    line.width = 0;
+    line.size = 0;
+    const StyledChar* previous = nullptr;
+    for (std::size_t k = line.begin; k < line.end; ++k) {
+      const StyledChar& c = styled.chars[k];
+      if (previous && previous->size == c.size) line.width += font.Kerning(previous->codepoint, c.codepoint, c.size);
+      line.width += font.Advance(c.codepoint, c.size);
+      line.size = previous ? std::max(line.size, c.size) : c.size;
+      previous = &c;
+    }
   };
+  const auto push = [&](std::size_t begin, std::size_t end, int sizeInForce) {
+    Line line{begin, end, 0, 0};
+    measure(line);
+    if (begin == end) line.size = sizeInForce;
+    lines.push_back(line);
+  };
+  const bool wraps = maxWidth > 0;
+  std::size_t begin = 0;
+  float width = 0;
+  const StyledChar* previous = nullptr;
   for (std::size_t k = 0; k < styled.chars.size(); ++k) {
     const StyledChar& c = styled.chars[k];
     if (c.codepoint == U'\n') {
-      finish(k, c.size);
+      push(begin, k, c.size);
+      begin = k + 1;
+      width = 0;
+      previous = nullptr;
       continue;
     }
-    if (previous && previous->size == c.size) line.width += font.Kerning(previous->codepoint, c.codepoint, c.size);
-    line.width += font.Advance(c.codepoint, c.size);
-    line.size = empty ? c.size : std::max(line.size, c.size);
-    empty = false;
+    float step = font.Advance(c.codepoint, c.size);
+    if (previous && previous->size == c.size) step += font.Kerning(previous->codepoint, c.codepoint, c.size);
+    if (wraps && k > begin && c.codepoint != U' ' && width + step > maxWidth) {
+      std::size_t at = k;
+      for (std::size_t j = k; j > begin; --j) {
+        if (BreakBefore(styled, j)) {
+          at = j;
+          break;
+        }
+      }
+      std::size_t end = at;
+      while (end > begin && styled.chars[end - 1].codepoint == U' ') --end;
+      push(begin, end, c.size);
+      begin = at;
+      while (begin < k && styled.chars[begin].codepoint == U' ') ++begin;
+      Line rest{begin, k, 0, 0};
+      measure(rest);
+      width = rest.width;
+      previous = begin < k ? &styled.chars[k - 1] : nullptr;
+      step = font.Advance(c.codepoint, c.size);
+      if (previous && previous->size == c.size) step += font.Kerning(previous->codepoint, c.codepoint, c.size);
+    }
+    width += step;
     previous = &c;
   }
-  finish(styled.chars.size(), styled.endSize);
+  push(begin, styled.chars.size(), styled.endSize);
   return lines;
 }
 
@@ -236,10 +290,10 @@ float Font::LineHeight(int pixelSize) const {
 
 // ---- measuring and layout ---------------------------------------------------
 
-TextMeasure MeasureText(Font& font, std::string_view richText, int fontSize, float lineSpacing) {
+TextMeasure MeasureText(Font& font, std::string_view richText, int fontSize, float lineSpacing, float maxWidth) {
   const Styled styled = Parse(richText, fontSize);
   if (styled.chars.empty()) return {};
-  const std::vector<Line> lines = BreakLines(font, styled);
+  const std::vector<Line> lines = BreakLines(font, styled, maxWidth);
   TextMeasure m;
   for (const Line& line : lines) m.width = std::max(m.width, line.width);
   m.height = Height(font, lines, lineSpacing);
@@ -248,11 +302,11 @@ TextMeasure MeasureText(Font& font, std::string_view richText, int fontSize, flo
 }
 
 std::vector<PlacedGlyph> LayoutText(Font& font, std::string_view richText, int fontSize, float lineSpacing,
-                                    TextAnchor alignment, const Rect& area) {
+                                    TextAnchor alignment, const Rect& area, bool wrap) {
   std::vector<PlacedGlyph> glyphs;
   const Styled styled = Parse(richText, fontSize);
   if (styled.chars.empty()) return glyphs;
-  const std::vector<Line> lines = BreakLines(font, styled);
+  const std::vector<Line> lines = BreakLines(font, styled, wrap ? std::max(area.width, kNarrowest) : 0);
   const int column = static_cast<int>(alignment) % 3;
   const int row = static_cast<int>(alignment) / 3;
   const float height = Height(font, lines, lineSpacing);
@@ -280,11 +334,15 @@ std::vector<PlacedGlyph> LayoutText(Font& font, std::string_view richText, int f
 
 std::shared_ptr<Font> Text::UsedFont() const { return font ? font : Font::Default(); }
 
-TextMeasure Text::Measure() const {
+TextMeasure Text::Measure(bool wrapped) const {
   std::shared_ptr<Font> used = UsedFont();
-  Measured& m = measured_;
-  if (!m.valid || m.font != used || m.fontSize != fontSize || m.lineSpacing != lineSpacing || m.text != text) {
-    m.measure = MeasureText(*used, text, fontSize, lineSpacing);
+  const RectTransform* rt = rectTransform();
+  const float maxWidth = wrapped && wrap ? std::max(rt ? rt->rect().width : 0.0f, kNarrowest) : 0;
+  Measured& m = wrapped ? wrapped_ : measured_;
+  if (!m.valid || m.font != used || m.fontSize != fontSize || m.lineSpacing != lineSpacing || m.text != text ||
+      m.maxWidth != maxWidth) {
+    m.measure = MeasureText(*used, text, fontSize, lineSpacing, maxWidth);
+    m.maxWidth = maxWidth;
     m.text = text;
     m.fontSize = fontSize;
     m.lineSpacing = lineSpacing;
@@ -296,12 +354,14 @@ TextMeasure Text::Measure() const {
 
 std::vector<PlacedGlyph> Text::LayoutGlyphs() const {
   const RectTransform* rt = rectTransform();
-  return LayoutText(*UsedFont(), text, fontSize, lineSpacing, alignment, rt ? rt->rect() : Rect{});
+  return LayoutText(*UsedFont(), text, fontSize, lineSpacing, alignment, rt ? rt->rect() : Rect{}, wrap);
 }
 
 LayoutSize Text::GetLayoutSize(RectTransform::Axis axis) const {
-  const TextMeasure m = Measure();
-  return {0, axis == RectTransform::Axis::Horizontal ? m.width : m.height, -1};
+  // A wrapping text would fill any width, so it asks for its unwrapped one,
+  // and for the height its lines take at the width it has.
+  if (axis == RectTransform::Axis::Horizontal) return {0, Measure(false).width, -1};
+  return {0, Measure(true).height, -1};
 }
 
 }  // namespace orolume::platform

@@ -83,9 +83,13 @@ struct TextMeasure {
 // that do not parse show as written), broken into lines at "\n". Between
 // lines the baseline moves by the lower line's ascent plus the upper line's
 // descent, times lineSpacing.
-TextMeasure MeasureText(Font& font, std::string_view richText, int fontSize, float lineSpacing);
+// With `maxWidth` above 0 a line also breaks where it would grow wider: after
+// a space or next to a CJK character (never before closing punctuation), or
+// before the glyph that overflows when it has no such place.
+TextMeasure MeasureText(Font& font, std::string_view richText, int fontSize, float lineSpacing, float maxWidth = 0);
+// `wrap` breaks lines at the area's width, as MeasureText does.
 std::vector<PlacedGlyph> LayoutText(Font& font, std::string_view richText, int fontSize, float lineSpacing,
-                                    TextAnchor alignment, const Rect& area);
+                                    TextAnchor alignment, const Rect& area, bool wrap = false);
 
 class Text : public Graphic, public ILayoutElement {
  public:
@@ -93,11 +97,14 @@ class Text : public Graphic, public ILayoutElement {
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
   float lineSpacing = 1;
+  // Lines also break at the rectangle's width; otherwise only at "\n".
+  bool wrap = false;
   std::shared_ptr<Font> font;  // none: Font::Default()
 
   // The size the text needs, from the font's metrics; 0 by 0 when empty.
-  float preferredWidth() const { return Measure().width; }
-  float preferredHeight() const { return Measure().height; }
+  // A wrapping text's height is taken at its rectangle's width.
+  float preferredWidth() const { return Measure(false).width; }
+  float preferredHeight() const { return Measure(true).height; }
   // The glyphs placed in this object's rectangle (its rect(), pivot at 0).
   std::vector<PlacedGlyph> LayoutGlyphs() const;
 
@@ -105,7 +112,7 @@ class Text : public Graphic, public ILayoutElement {
 
  private:
   std::shared_ptr<Font> UsedFont() const;
-  TextMeasure Measure() const;
+  TextMeasure Measure(bool wrapped) const;
 
   // The last measure and what it was taken of, since layout asks often.
   struct Measured {
@@ -113,10 +120,12 @@ class Text : public Graphic, public ILayoutElement {
     int fontSize = 0;
     float lineSpacing = 0;
     std::shared_ptr<Font> font;
+    float maxWidth = 0;
     TextMeasure measure;
     bool valid = false;
   };
-  mutable Measured measured_;
+  mutable Measured measured_;  // unwrapped
+  mutable Measured wrapped_;   // at the rectangle's width, when wrapping
 };
 
 }  // namespace orolume::platform

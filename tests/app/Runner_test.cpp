@@ -63,6 +63,8 @@ TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
       {{"--roll", "400"}, "--roll needs degrees from -360 to 360"},
       {{"--ar-fov", "10"}, "--ar-fov needs degrees from 20 to 120"},
       {{"--ar-yaw-offset", "nan"}, "--ar-yaw-offset needs degrees from -360 to 360"},
+      {{"--camera", "coarse"}, "--camera needs granted, denied, ask or never, got 'coarse'"},
+      {{"--location", "yes"}, "--location needs granted, denied, ask or never or coarse, got 'yes'"},
       // Touches off the screen could not take effect.
       {{"--drag", "700,1200,300,2341,2,0.25"}, "--drag must lie on the screen, X from 0 to 1080 and Y from 0 to 2340"},
       {{"--drag", "1e39,1200,300,1200,2,0.25"}, "--drag must lie on the screen"},
@@ -103,6 +105,15 @@ TEST(RunnerOptions, GoodOptionsDescribeTheDevice) {
   EXPECT_EQ(o.safeArea->y, 48.0f);
   EXPECT_EQ(o.seconds, 2.5);
   EXPECT_EQ(o.dataFolder, "/tmp/x");
+  EXPECT_FALSE(o.newUser);
+  EXPECT_EQ(o.camera, platform::device::PermissionAnswer::Granted);
+
+  Options p;
+  ASSERT_FALSE(ParseOptions({"--new-user", "--camera", "never", "--location", "coarse"}, p));
+  EXPECT_TRUE(p.newUser);
+  EXPECT_EQ(p.camera, platform::device::PermissionAnswer::DeniedForGood);
+  EXPECT_EQ(p.location, platform::device::PermissionAnswer::Denied) << "precise location refused";
+  EXPECT_TRUE(p.coarseOnly);
 }
 
 TEST(RunnerOptions, ScreensOfPhonesAndTabletsInEitherHoldAreTaken) {
@@ -431,7 +442,7 @@ TEST(RunnerProcess, ACatalogueThatDidNotLoadIsReportedAndFailsTheRun) {
       {(world / "bad").string(), "catalogue not loaded: " + (world / "bad" / "peaks.csv").string()},
   };
   for (const Case& c : cases) {
-    const Result r = RunRunner(std::string(kSmallPhone) + " --photo none --frames 2 --data " + (world / "data").string() +
+    const Result r = RunRunner(std::string(kSmallPhone) + " --photo none --frames 6 --data " + (world / "data").string() +
                                " --world " + c.world);
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
@@ -442,10 +453,10 @@ TEST(RunnerProcess, ACatalogueThatDidNotLoadIsReportedAndFailsTheRun) {
 
 TEST(RunnerProcess, PrintsTheHubMetrics) {
   const std::string data = std::filesystem::temp_directory_path() / ("orolume-runner-" + std::to_string(getpid()));
-  const Result r = RunRunner("--dpi 192 --safe-area 0,100,1080,2100 --frames 3 --data " + data);
+  const Result r = RunRunner("--dpi 192 --safe-area 0,100,1080,2100 --frames 6 --data " + data);
   std::filesystem::remove_all(data);
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("after 3 frames"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("after 6 frames"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("dpiScale 2\n"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("paddingTop 140, realPaddingBottom 100"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("innerHeight 2100, innerOffset -20"), std::string::npos) << r.output;
@@ -465,7 +476,8 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
   } cases[] = {
       {"# comment only\n\n0.3 ar 5\n2 back\n3 tap 10 20  # a tap\n4 drag 1 2 3 4 0.2\n5 gps off\n6 fix 23.5 121 10\n"
        "7 pose 200 -10 90\n8 noise 3\n9 focus off\n10 clipboard 23.5, 121  \n11 type 24.5\r\n12 key enter\n"
-       "13 press GPSInfo/Confirm\n14 peak 12\n15 clipboard\n16 slide HeightBar 0 -120 0.5\n",
+       "13 press GPSInfo/Confirm\n14 peak 12\n15 clipboard\n16 slide HeightBar 0 -120 0.5\n"
+       "17 permission location never\n18 return\n19 tracking lost motion\n20 tracking ok\n21 tracking lost 7\n",
        ""},
       {"soon back\n", ":1: a line starts with its time"},
       {"1\n", ":1: the event is missing"},
@@ -490,6 +502,14 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       {"1 slide Ruler 10 0 0\n", ":1: a slide lasts more than 0 s and at most 600 s"},
       {"1 drag 1 2 3 4 0\n", ":1: a drag lasts more than 0 s"},
       {"1 fix 23 x 0\n", ":1: not a number: 'x'"},
+      {"1 permission storage granted\n", ":1: permission takes camera, location or coarse, then granted"},
+      {"1 permission camera maybe\n", ":1: permission takes camera"},
+      {"1 permission camera\n", ":1: permission takes camera"},
+      {"1 return 5\n", ":1: return takes 0 numbers"},
+      {"1 tracking lost\n", ":1: tracking takes ok, or lost and a reason"},
+      {"1 tracking lost 8\n", ":1: tracking takes ok"},
+      {"1 tracking lost dark\n", ":1: tracking takes ok"},
+      {"1 tracking ok 3\n", ":1: tracking takes ok"},
       // Events that could not take effect.
       {"1e300 back\n", ":1: a line starts with its time in seconds from 0 to 86400, got '1e300'"},
       {"86401 photo\n", ":1: a line starts with its time"},
@@ -516,7 +536,7 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
     const auto error = ReadScenario(path, events, 1080, 2340);
     if (c.says.empty()) {
       EXPECT_FALSE(error) << *error;
-      ASSERT_EQ(events.size(), 16u);
+      ASSERT_EQ(events.size(), 21u);
       EXPECT_EQ(events[0].kind, "ar");
       EXPECT_EQ(events[4].kind, "gps");
       EXPECT_FALSE(events[4].on);
@@ -532,6 +552,13 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       EXPECT_EQ(events[14].text, "") << "an empty clipboard";
       EXPECT_EQ(events[15].text, "HeightBar");
       EXPECT_EQ(events[15].args, (std::vector<double>{0, -120, 0.5}));
+      EXPECT_EQ(events[16].text, "android.permission.ACCESS_FINE_LOCATION");
+      EXPECT_EQ(events[16].args,
+                std::vector<double>{static_cast<double>(platform::device::PermissionAnswer::DeniedForGood)});
+      EXPECT_EQ(events[17].kind, "return");
+      EXPECT_EQ(events[18].args, std::vector<double>{5}) << "excessive motion";
+      EXPECT_EQ(events[19].args, std::vector<double>{0}) << "tracking again";
+      EXPECT_EQ(events[20].args, std::vector<double>{7});
     } else {
       ASSERT_TRUE(error) << c.text.substr(0, 80);
       EXPECT_NE(error->find(c.says), std::string::npos) << *error;

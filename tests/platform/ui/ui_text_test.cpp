@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -82,6 +83,60 @@ TEST_F(UITextTest, LineBreaksStackLines) {
   label->lineSpacing = 1;
   EXPECT_FLOAT_EQ(Height("<size=40>山</size>\n山"), font.LineHeight(40) + font.LineHeight(20))
       << "each line is as tall as its largest glyph";
+}
+
+// The lines a wrapped text falls into, as the glyphs are placed.
+std::vector<std::u32string> WrappedLines(Font& font, const std::string& text, float width) {
+  std::vector<std::u32string> lines;
+  float y = 0;
+  for (const PlacedGlyph& g : LayoutText(font, text, 20, 1, TextAnchor::UpperLeft, Rect{0, 0, width, 400}, true)) {
+    if (lines.empty() || g.origin.y != y) lines.emplace_back();
+    y = g.origin.y;
+    if (g.size > 1) lines.back() += g.codepoint;  // the 1 px spacers are not shown
+  }
+  return lines;
+}
+
+TEST_F(UITextTest, WrappingBreaksAtTheWidthWhereALineMayBreak) {
+  const float cjk = Width("山");
+  const float ab = Width("ab");
+  struct Case {
+    const char* name;
+    std::string text;
+    float width;
+    std::vector<std::u32string> lines;
+  } cases[] = {
+      {"CJK breaks anywhere", "山山山山山", 2.5f * cjk, {U"山山", U"山山", U"山"}},
+      {"Latin at its spaces, which go", "ab cd ef", Width("ab cd") + 1, {U"ab cd", U"ef"}},
+      {"closing punctuation stays on its line", "山山，山", 2 * cjk + 0.01f, {U"山", U"山，", U"山"}},
+      {"a word too long is cut where it overflows", "abcdef", Width("abc") + 0.01f, {U"abc", U"def"}},
+      {"a narrow spacer is a place to break", "山<size=1> </size>山<size=1> </size>山", 1.5f * cjk,
+       {U"山", U"山", U"山"}},
+      {"a break in the text starts a line still", "山\n山山", 5 * cjk, {U"山", U"山山"}},
+      {"no width is one glyph a line", "山山", 0, {U"山", U"山"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WrappedLines(font, c.text, c.width), c.lines) << c.name;
+    EXPECT_EQ(MeasureText(font, c.text, 20, 1, std::max(c.width, 1.0f)).lines, static_cast<int>(c.lines.size()))
+        << c.name;
+  }
+  const TextMeasure spaced = MeasureText(font, "ab cd", 20, 1, ab + 1);
+  EXPECT_FLOAT_EQ(spaced.width, std::max(ab, Width("cd"))) << "the space at the wrap takes no width";
+  EXPECT_EQ(MeasureText(font, "山山山山山", 20, 1).lines, 1) << "without a width nothing wraps";
+}
+
+TEST_F(UITextTest, AWrappingTextIsAsTallAsItsLinesAtItsWidth) {
+  auto* rt = static_cast<RectTransform*>(label->transform());
+  const float cjk = Width("山");
+  rt->sizeDelta = {2.5f * cjk, 100};
+  label->text = "山山山山山";
+  const float line = font.LineHeight(20);
+  EXPECT_FLOAT_EQ(label->preferredHeight(), line) << "not wrapping";
+  label->wrap = true;
+  EXPECT_FLOAT_EQ(label->preferredHeight(), 3 * line);
+  EXPECT_FLOAT_EQ(label->preferredWidth(), 5 * cjk) << "it asks for its unwrapped width";
+  rt->sizeDelta = {10 * cjk, 100};
+  EXPECT_FLOAT_EQ(label->preferredHeight(), line) << "a wider rectangle is measured anew";
 }
 
 TEST_F(UITextTest, EmptyTextMeasuresNothingAndChangesAreSeen) {
