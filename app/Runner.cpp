@@ -32,6 +32,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/rect_transform.h"
 #include "startup/CameraPermission.h"
+#include "startup/CheckPermission.h"
 #include "startup/Loading.h"
 #include "startup/Tracking.h"
 #include "startup/TrackingInfo.h"
@@ -863,6 +864,12 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   if (!platform::PlayerPrefs::IsPersistent()) {
     err << "orolume: " << Printable(platform::PlayerPrefs::LastError()) << "; settings are kept for this run only\n";
   }
+  // The permission screen, while the first scene lasts.
+  const platform::Ref<CheckPermission> permission(platform::FindObjectOfType<CheckPermission>());
+  struct ScreenShown {
+    bool visible = false;
+    std::string message, caption;
+  } permissionShown;
   // The main scene's objects, once the permission screen has loaded it.
   Map* map = nullptr;
   const Peak* peak = nullptr;
@@ -982,6 +989,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   std::size_t clipboardSeen = 0;
   std::size_t dialogsSeen = 0;
   std::size_t pagesSeen = 0;
+  int resetsSeen = 0;
   bool inFront = device.app.hasFocus;
   PanelWatch panels;
   SettledValue fovWatch("field-of-view correction", "°", FOVSlider::value);
@@ -998,6 +1006,21 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   const std::int64_t until = platform::Time::nanos() + static_cast<std::int64_t>(o.seconds.value_or(0) * 1e9);
   for (int frame = 0; o.seconds ? platform::Time::nanos() < until : frame < o.frames; ++frame) {
     engine.Frame();
+    if (permission) {
+      const bool visible = permission->group && permission->group->alpha > 0;
+      const std::string text = permission->message ? permission->message->text : "";
+      const std::string caption = permission->buttonText ? permission->buttonText->text : "";
+      const auto frame = platform::Time::frameCount();
+      if (visible && !permissionShown.visible) {
+        out << "  frame " << frame << ": permission screen shows, button \"" << Printable(caption) << "\"\n";
+      } else if (visible && caption != permissionShown.caption) {
+        out << "  frame " << frame << ": permission screen button \"" << Printable(caption) << "\"\n";
+      }
+      if (text != permissionShown.message && !text.empty()) {
+        out << "  frame " << frame << ": permission screen \"" << Printable(text) << "\"\n";
+      }
+      permissionShown = {visible, text, caption};
+    }
     findMap();
     if (loading && loading->info && loading->info->text != message) {
       message = loading->info->text;
@@ -1035,6 +1058,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     for (; pagesSeen < device.android.startedActivities.size(); ++pagesSeen) {
       out << "  frame " << platform::Time::frameCount() << ": the app-details page opens for "
           << Printable(device.android.startedActivities[pagesSeen].data) << "; the app is in the background\n";
+    }
+    for (; resetsSeen < device.ar.resets; ++resetsSeen) {
+      out << "  frame " << platform::Time::frameCount() << ": the AR session starts over\n";
     }
     if (device.app.hasFocus != inFront) {
       inFront = device.app.hasFocus;

@@ -95,6 +95,8 @@ void BuildPermission() {
   messageNode->AddComponent<platform::LayoutElement>()->ignoreLayout = true;
   auto* message = messageNode->AddComponent<platform::Text>();
   message->alignment = platform::TextAnchor::UpperCenter;
+  // The longer messages take several lines at the panel's width.
+  message->wrap = true;
   message->raycastTarget = false;
 
   screen->group = group;
