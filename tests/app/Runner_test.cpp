@@ -337,6 +337,55 @@ TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
   EXPECT_EQ(r.output.find("view yaw 0°"), std::string::npos) << r.output;
 }
 
+// The permission screen as a user meets it: a refusal explained, the
+// app-details page, and a return that goes on to the labelled view; a
+// refused camera stops there; a new user's screen waits for a tap.
+TEST(RunnerProcess, ThePermissionScreenExplainsARefusalAndGoesOnOnceGranted) {
+  const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
+  const std::string data = TempPath("permission");
+  const Result refused = RunRunner("--location denied --photo none --seconds 9 --data " + data + " --scenario " +
+                                   examples + "permission.txt");
+  EXPECT_EQ(refused.exitCode, 0) << refused.output;
+  std::size_t at = 0;
+  for (const char* says :
+       {"the phone asks for android.permission.ACCESS_FINE_LOCATION", "permission screen shows, button \"前往應用程式資訊頁面\"",
+        "permission screen \"無法取得位置權限，請前往「應用程式資訊」頁面，並提供位置權限\"", "permission screen \"請稍後...\"",
+        "the app-details page opens for package:org.orolume.app", "the app is in front again", "scene Map loads",
+        " peaks in sight", "labels on screen"}) {
+    at = refused.output.find(says, at);
+    ASSERT_NE(at, std::string::npos) << says << "\n" << refused.output;
+  }
+  std::filesystem::remove_all(data);
+
+  const Result camera = RunRunner("--camera denied --photo none --seconds 2 --data " + data);
+  std::filesystem::remove_all(data);
+  EXPECT_EQ(camera.exitCode, 0) << camera.output;
+  EXPECT_NE(camera.output.find("permission screen \"無法取得相機權限，請前往「應用程式資訊」頁面，並提供相機權限\""),
+            std::string::npos)
+      << camera.output;
+  EXPECT_EQ(camera.output.find("scene Map loads"), std::string::npos) << camera.output;
+
+  const Result first = RunRunner("--new-user --photo none --seconds 2 --data " + data);
+  std::filesystem::remove_all(data);
+  EXPECT_NE(first.output.find("permission screen shows, button \"開始使用\""), std::string::npos) << first.output;
+  EXPECT_EQ(first.output.find("the phone asks for"), std::string::npos) << "nothing before the tap: " << first.output;
+  EXPECT_EQ(first.output.find("scene Map loads"), std::string::npos) << first.output;
+}
+
+TEST(RunnerProcess, TheTrackingExampleWarnsExplainsAndStartsTheSessionOver) {
+  const std::string data = TempPath("tracking");
+  const Result r = RunRunner("--photo none --seconds 13 --data " + data + " --scenario " +
+                             std::string(OROLUME_SOURCE_DIR) + "/examples/tracking.txt");
+  std::filesystem::remove_all(data);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::size_t at = 0;
+  for (const char* says : {"tracking banner \"手機移動速度過快\"", "tracking help panel opens", "tracking help panel closes",
+                           "tracking banner closes", "the AR session starts over"}) {
+    at = r.output.find(says, at);
+    ASSERT_NE(at, std::string::npos) << says << "\n" << r.output;
+  }
+}
+
 // The README's two scenario examples show what it says they show.
 TEST(RunnerProcess, TheReadmeScenariosShowACustomPositionAndAPeaksDetail) {
   const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
