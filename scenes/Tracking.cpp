@@ -160,6 +160,8 @@ TrackingInfo* BuildHelp(GameObject* canvas) {
 
   info->text = AddText(GameObject::CreateUI("Text", panel), "", kHelpFont, kInk, TextAnchor::UpperLeft);
   info->text->lineSpacing = kHelpLineSpacing;
+  // The help texts take several lines at the panel's width.
+  info->text->wrap = true;
 
   GameObject* confirm = GameObject::CreateUI("Confirm", panel);
   confirm->AddComponent<LayoutElement>()->preferredHeight = kConfirmHeight;

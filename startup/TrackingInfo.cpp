@@ -1,11 +1,7 @@
 #include "startup/TrackingInfo.h"
 
-#include <string_view>
-#include <vector>
-
 #include "frame/Timeout.h"
 #include "frame/UI.h"
-#include "platform/core/utf8.h"
 #include "platform/services/ar.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_text.h"
@@ -26,69 +22,7 @@ bool IsTrackingWarning(int warningType) {
   return warningType >= Tracking::kExcessiveMotion && warningType <= Tracking::kTrackingLost;
 }
 
-constexpr std::string_view kOpenTag = "<size=";
-constexpr std::string_view kCloseTag = "</size>";
-// Marks that may not begin a line.
-constexpr std::u32string_view kClosingMarks = U"，。、；：！？）」』";
-
-bool IsWordByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
-
-// One character or Latin word of a text, with the size tags around it.
-struct Atom {
-  std::size_t begin;
-  std::size_t end;
-  bool breakBefore;  // a line may begin with it
-};
-
-std::vector<Atom> Atoms(std::string_view s) {
-  std::vector<Atom> atoms;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    const std::size_t begin = i;
-    while (s.substr(i).starts_with(kOpenTag)) {
-      const std::size_t close = s.find('>', i);
-      if (close == std::string_view::npos) break;
-      i = close + 1;
-    }
-    if (i >= s.size()) {
-      atoms.push_back({begin, i, false});
-      break;
-    }
-    char32_t first = 0;
-    if (IsWordByte(s[i])) {
-      first = static_cast<char32_t>(s[i]);
-      while (i < s.size() && IsWordByte(s[i])) ++i;
-    } else {
-      first = NextCodepoint(s, i);
-    }
-    while (s.substr(i).starts_with(kCloseTag)) i += kCloseTag.size();
-    const bool breakBefore = first != U' ' && kClosingMarks.find(first) == std::u32string_view::npos;
-    atoms.push_back({begin, i, breakBefore});
-  }
-  return atoms;
-}
-
 }  // namespace
-
-std::string TrackingInfo::BreakLines(std::string_view richText, Font& font, int fontSize, float lineSpacing,
-                                     float width) {
-  const std::vector<Atom> atoms = Atoms(richText);
-  std::string out;
-  std::size_t lineStart = 0;
-  for (std::size_t j = 1; j < atoms.size(); ++j) {
-    const std::string_view line = richText.substr(atoms[lineStart].begin, atoms[j].end - atoms[lineStart].begin);
-    if (MeasureText(font, line, fontSize, lineSpacing).width <= width) continue;
-    std::size_t k = j;
-    while (k > lineStart && !atoms[k].breakBefore) --k;
-    // A line with no place to break stays too long.
-    if (k == lineStart) continue;
-    out.append(richText.substr(atoms[lineStart].begin, atoms[k].begin - atoms[lineStart].begin));
-    out.push_back('\n');
-    lineStart = k;
-  }
-  if (!atoms.empty()) out.append(richText.substr(atoms[lineStart].begin));
-  return out;
-}
 
 const char* TrackingInfo::HelpText(int warningType) {
   switch (warningType) {
@@ -130,28 +64,8 @@ void TrackingInfo::Open() {
   openType = Tracking::type;
   // Set only here: the panel keeps explaining the warning it opened for.
   const char* help = HelpText(openType);
-  if (text && *help) {
-    help_ = help;
-    text->text = help_;
-    broken_.clear();
-  }
+  if (text && *help) text->text = help;
   Window::Open();
-}
-
-void TrackingInfo::Layout() {
-  Window::Layout();
-  BreakHelp();
-}
-
-void TrackingInfo::BreakHelp() {
-  if (!text || help_.empty()) return;
-  // The text's width, as the panel's layout gave it in the last layout pass.
-  const float width = text->rectTransform()->rect().width;
-  if (!(width > 0) || (width == brokenWidth_ && text->text == broken_)) return;
-  std::shared_ptr<Font> font = text->font ? text->font : Font::Default();
-  broken_ = BreakLines(help_, *font, text->fontSize, text->lineSpacing, width);
-  brokenWidth_ = width;
-  text->text = broken_;
 }
 
 void TrackingInfo::CloseBar() { CloseBar(Tracking::type); }

@@ -1,14 +1,10 @@
 #pragma once
-#include <string>
-#include <string_view>
-
 #include "frame/ConfirmButton.h"
 #include "frame/Window.h"
 #include "platform/core/object.h"
 
 namespace orolume::platform {
 class CanvasGroup;
-class Font;
 class Text;
 }  // namespace orolume::platform
 
@@ -49,17 +45,9 @@ class TrackingInfo : public Window {
   void Close(bool resetAR);
   void UpdateTween() { ApplyRate(); }
   void Resize() { Layout(); }
-  // The dialog layout, then the help text broken into lines of the text's width.
-  void Layout() override;
 
   // The help text of a warning type; empty for any other value.
   static const char* HelpText(int warningType);
-  // Breaks a text with size tags into lines no wider than `width` where it
-  // can, since a text shows only the line breaks it holds: between
-  // characters and before a word of Latin letters or digits, never before a
-  // space or a closing punctuation mark. Tags stay with their text.
-  static std::string BreakLines(std::string_view richText, platform::Font& font, int fontSize, float lineSpacing,
-                                float width);
 
   bool& OpenFlag() override { return open; }
   int BackIndex() const override { return kBackIndex; }
@@ -68,13 +56,6 @@ class TrackingInfo : public Window {
 
   static constexpr int kBackIndex = 6;
   static constexpr float kWidthCap = 987;  // panel units
-
- private:
-  void BreakHelp();
-
-  std::string help_;          // the help text as written, before it is broken into lines
-  std::string broken_;        // what the text was last given
-  float brokenWidth_ = 0;     // the width it was broken for
 };
 
 inline bool TrackingInfo::open = false;

@@ -38,11 +38,6 @@ constexpr int kCameraUnavailable = 7;
 constexpr float kNavHeight = 300;
 constexpr float kGap = 30;
 
-std::string WithoutBreaks(std::string s) {
-  s.erase(std::remove(s.begin(), s.end(), '\n'), s.end());
-  return s;
-}
-
 // A canvas with the banner and its help panel over an AR session that
 // tracks, on the hub that confirms taps and hands out the back key, with the
 // start-up screen already gone.
@@ -373,15 +368,15 @@ TEST(TrackingBanner, ATapOnTheBannerOpensTheHelpForTheWarningAndTheTextStaysWhen
     p.TapBannerText();
     ASSERT_TRUE(TrackingInfo::open);
     p.Run(0.5);
-    EXPECT_EQ(WithoutBreaks(p.help->text->text), TrackingInfo::HelpText(c.type));
+    EXPECT_EQ(p.help->text->text, TrackingInfo::HelpText(c.type));
     p.device.location.enabledByUser = false;
     p.Run(0.2);
     EXPECT_TRUE(p.Shows(Tracking::kLocationOff));
-    EXPECT_EQ(WithoutBreaks(p.help->text->text), TrackingInfo::HelpText(c.type));
+    EXPECT_EQ(p.help->text->text, TrackingInfo::HelpText(c.type));
   }
 }
 
-TEST(TrackingBanner, TheHelpTextIsBrokenIntoLinesThatFitThePanel) {
+TEST(TrackingBanner, TheSpacedHelpTextsTakeSeveralLinesAndThePanelGrowsToHoldThem) {
   Phone p;
   InfoPanel::gpsWarning = InfoPanel::outOfAccuracy = true;
   p.device.location.enabledByUser = false;
@@ -392,18 +387,12 @@ TEST(TrackingBanner, TheHelpTextIsBrokenIntoLinesThatFitThePanel) {
     p.TapBannerText();
     p.Run(0.5);
     Text& text = *p.help->text;
-    const float width = text.rectTransform()->rect().width;
-    ASSERT_GT(width, 0);
-    EXPECT_EQ(WithoutBreaks(text.text), TrackingInfo::HelpText(type));
-    EXPECT_GT(MeasureText(*Font::Default(), text.text, text.fontSize, text.lineSpacing).lines, 1);
-    std::size_t from = 0;
-    while (from <= text.text.size()) {
-      const std::size_t end = std::min(text.text.find('\n', from), text.text.size());
-      const std::string line = text.text.substr(from, end - from);
-      EXPECT_LE(MeasureText(*Font::Default(), line, text.fontSize, text.lineSpacing).width, width) << line;
-      EXPECT_FALSE(line.starts_with("，") || line.starts_with("。") || line.starts_with(" ")) << line;
-      from = end + 1;
-    }
+    EXPECT_EQ(text.text, TrackingInfo::HelpText(type));
+    const Rect area = text.rectTransform()->rect();
+    const TextMeasure wrapped = MeasureText(*Font::Default(), text.text, text.fontSize, text.lineSpacing, area.width);
+    EXPECT_GT(wrapped.lines, 1);
+    EXPECT_FLOAT_EQ(area.height, wrapped.height);
+    EXPECT_GT(p.help->panel->rect().height, area.height);
     p.TapConfirm();
     p.Run(0.5);
   }
