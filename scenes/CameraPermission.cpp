@@ -7,6 +7,7 @@
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
+#include "scenes/Dialog.h"
 #include "startup/CameraPermission.h"
 
 namespace orolume::scenes {
@@ -55,24 +56,7 @@ CameraPermission* BuildCameraPermission(GameObject* canvas) {
   GameObject* root = Panel("CameraPermission", canvas);
   CameraPermission* permission = root->AddComponent<CameraPermission>();
 
-  // Black, dimmed by the open rate; hit only while the panel is open.
-  GameObject* maskObject = Panel("Mask", root);
-  permission->mask = maskObject->AddComponent<Image>();
-  permission->mask->color = Color(0, 0, 0, 0);
-  permission->mask->raycastTarget = false;
-  permission->maskButton = maskObject->AddComponent<CameraPermissionButton>();
-
-  GameObject* panel = Box("Panel", root, {0.5f, 0.5f}, {kPanelWidth, 0});
-  // Hit, so that a tap on the panel does not reach the mask behind it.
-  panel->AddComponent<Image>()->color = kPanelColor;
-  permission->panel = Rect(panel);
-  permission->panelGroup = panel->AddComponent<CanvasGroup>();
-  auto* column = panel->AddComponent<VerticalLayoutGroup>();
-  column->padding = {kPanelPadding, kPanelPadding, kPanelPadding, kPanelPadding};
-  column->spacing = kPanelSpacing;
-  column->childAlignment = TextAnchor::UpperCenter;
-  column->childForceExpandWidth = true;
-  panel->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  GameObject* panel = BuildDialog(*permission, root, {kPanelWidth, kPanelPadding, kPanelSpacing, kPanelColor}, permission->maskButton);
 
   AddText(GameObject::CreateUI("Title", panel), kTitle, kTitleFont, kInk);
   AddText(GameObject::CreateUI("Info", panel), kExplanation, kBodyFont, kInk)->lineSpacing = kBodyLineSpacing;

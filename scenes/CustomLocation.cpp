@@ -10,6 +10,7 @@
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
+#include "scenes/Dialog.h"
 #include "startup/Loading.h"
 #include "view/geo/GPS.h"
 #include "view/geo/GPSInfo.h"
@@ -140,24 +141,7 @@ GPSInfo* BuildGPSInfo(GameObject* canvas, GPS* gps, Loading* loading) {
   info->gps = gps;
   info->loading = loading;
 
-  // Black, dimmed by the open rate; hit only while the panel is open.
-  GameObject* maskObject = Panel("Mask", root);
-  info->mask = maskObject->AddComponent<Image>();
-  info->mask->color = Color(0, 0, 0, 0);
-  info->mask->raycastTarget = false;
-  info->maskButton = maskObject->AddComponent<GPSInfoButton>();
-
-  GameObject* panel = Box("Panel", root, {0.5f, 0.5f}, {kPanelWidth, 0});
-  // Hit, so that a tap on the panel does not reach the mask behind it.
-  panel->AddComponent<Image>()->color = kPanelColor;
-  info->panel = Rect(panel);
-  info->panelGroup = panel->AddComponent<CanvasGroup>();
-  auto* column = panel->AddComponent<VerticalLayoutGroup>();
-  column->padding = {kPanelPadding, kPanelPadding, kPanelPadding, kPanelPadding};
-  column->spacing = kPanelSpacing;
-  column->childAlignment = TextAnchor::UpperCenter;
-  column->childForceExpandWidth = true;
-  panel->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  GameObject* panel = BuildDialog(*info, root, {kPanelWidth, kPanelPadding, kPanelSpacing, kPanelColor}, info->maskButton);
 
   AddText(GameObject::CreateUI("Title", panel), "自訂位置", kTitleFont, kInk, TextAnchor::MiddleCenter);
   const Field latitude = LabelledField("Latitude", "緯度", "LatitudeInput", panel);

@@ -14,6 +14,7 @@
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
+#include "scenes/Dialog.h"
 #include "startup/Tracking.h"
 #include "startup/TrackingInfo.h"
 
@@ -139,24 +140,7 @@ TrackingInfo* BuildHelp(GameObject* canvas) {
   GameObject* root = Panel("TrackingInfo", canvas);
   TrackingInfo* info = root->AddComponent<TrackingInfo>();
 
-  // Black, dimmed by the open rate; hit only while the panel is open.
-  GameObject* maskObject = Panel("Mask", root);
-  info->mask = maskObject->AddComponent<Image>();
-  info->mask->color = Color(0, 0, 0, 0);
-  info->mask->raycastTarget = false;
-  info->maskButton = maskObject->AddComponent<RestartButton>();
-
-  GameObject* panel = Box("Panel", root, {0.5f, 0.5f}, {kPanelWidth, 0});
-  // Hit, so that a tap on the panel does not reach the mask behind it.
-  panel->AddComponent<Image>()->color = kPanelColor;
-  info->panel = Rect(panel);
-  info->panelGroup = panel->AddComponent<CanvasGroup>();
-  auto* column = panel->AddComponent<VerticalLayoutGroup>();
-  column->padding = {kPanelPadding, kPanelPadding, kPanelPadding, kPanelPadding};
-  column->spacing = kPanelSpacing;
-  column->childAlignment = TextAnchor::UpperCenter;
-  column->childForceExpandWidth = true;
-  panel->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  GameObject* panel = BuildDialog(*info, root, {kPanelWidth, kPanelPadding, kPanelSpacing, kPanelColor}, info->maskButton);
 
   info->text = AddText(GameObject::CreateUI("Text", panel), "", kHelpFont, kInk, TextAnchor::UpperLeft);
   info->text->lineSpacing = kHelpLineSpacing;
