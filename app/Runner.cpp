@@ -74,6 +74,7 @@ constexpr double kMinFov = 20, kMaxFov = 120;  // degrees: the cameras phones ca
 constexpr std::size_t kMaxScenarioText = 1000;
 constexpr double kMaxPeakId = 1e6;
 constexpr int kFramesPerSecond = 60;
+constexpr int kMinFramesPerSecond = 1;
 constexpr double kMinAltitude = -1000;  // metres
 constexpr double kMaxAltitude = 10000;  // metres
 // Far more than a day of events; larger files are no scenario.
@@ -196,7 +197,8 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
   static const Shape kShapes[] = {{"ar", 1},    {"back", 0},      {"tap", 2},  {"drag", 5},  {"gps", 0},
                                   {"fix", 3},   {"photo", 0},     {"pose", 3}, {"noise", 1}, {"focus", 0},
                                   {"clipboard", 0}, {"type", 0}, {"key", 0},  {"press", 0}, {"peak", 1},
-                                  {"slide", 3},     {"permission", 0}, {"return", 0}, {"tracking", 0}};
+                                  {"slide", 3},     {"permission", 0}, {"return", 0}, {"tracking", 0},
+                                  {"fps", 1}};
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -271,7 +273,7 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
       first = 3;
     }
     if (w.size() - first != shape->numbers) {
-      return where + e.kind + " takes " + std::to_string(shape->numbers) + " numbers";
+      return where + e.kind + " takes " + std::to_string(shape->numbers) + (shape->numbers == 1 ? " number" : " numbers");
     }
     for (std::size_t i = first; i < w.size(); ++i) {
       double v = 0;
@@ -305,6 +307,9 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
       if (!Within(a[0], -360, 360) || !Within(a[1], -360, 360) || !Within(a[2], -360, 360)) {
         return where + "a pose's heading, pitch and roll are from -360 to 360 degrees";
       }
+    }
+    if (e.kind == "fps" && !Within(a[0], kMinFramesPerSecond, kFramesPerSecond)) {
+      return where + "fps takes frames per second from 1 to 60";
     }
     if (e.kind == "noise" && !Within(a[0], 0, kMaxNoiseDegrees)) {
       return where + "the compass noise is from 0 to 45 degrees";
@@ -363,7 +368,8 @@ std::string Usage() {
          "                      \"T noise DEG\" (the compass wavers by up to DEG, 0 to 45, each frame),\n"
          "                      \"T focus on|off\" (the app regains or loses focus), \"T return\" (back from\n"
          "                      another page), \"T permission camera|location|coarse ANSWER\", \"T tracking ok\",\n"
-         "                      \"T tracking lost light|features|motion|N\"; \"#\" starts a comment. Times,\n"
+         "                      \"T tracking lost light|features|motion|N\", \"T fps N\" (the phone draws at\n"
+         "                      most N frames a second, 1 to 60); \"#\" starts a comment. Times,\n"
          "                      drag lengths and fixes are bounded as the options above; taps and drags\n"
          "                      lie on the screen\n"
          "world:\n"
@@ -957,6 +963,10 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     } else if (e.kind == "focus") {
       const bool on = e.on;
       device.At(e.seconds, [on](platform::device::Device& d) { d.app.hasFocus = on; });
+    } else if (e.kind == "fps") {
+      // The phone draws no faster than this from now on.
+      const double seconds = 1 / a[0];
+      device.At(e.seconds, [seconds](platform::device::Device& d) { d.frameSeconds = seconds; });
     } else if (e.kind == "return") {
       // The user comes back from another app or a system page.
       device.At(e.seconds, [](platform::device::Device& d) { d.app.hasFocus = true; });

@@ -146,7 +146,12 @@ void Engine::Boot(std::string_view firstScene) {
   RemoveDestroyed();
 }
 
-void Engine::Frame() { Frame(device_.frameSeconds); }
+void Engine::Frame() {
+  // The game clock runs at the rate the app asks for, unless the phone is
+  // slower than that.
+  const int target = device_.app.targetFrameRate;
+  Frame(target > 0 ? std::max(device_.frameSeconds, 1.0 / target) : device_.frameSeconds);
+}
 
 void Engine::Frame(double seconds) {
   if (quit_) return;

@@ -260,8 +260,9 @@ class Device {
   AndroidState android;
   PermissionState permissions;
 
-  // Host timing: the length of one frame, and the frames an additive scene
-  // load takes before its objects exist.
+  // Host timing: the shortest frame the phone can draw (a frame lasts the
+  // longer of this and the app's target rate), and the frames an additive
+  // scene load takes before its objects exist.
   double frameSeconds = 1.0 / 60.0;
   int sceneLoadFrames = 2;
 

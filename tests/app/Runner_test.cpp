@@ -526,7 +526,8 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       {"# comment only\n\n0.3 ar 5\n2 back\n3 tap 10 20  # a tap\n4 drag 1 2 3 4 0.2\n5 gps off\n6 fix 23.5 121 10\n"
        "7 pose 200 -10 90\n8 noise 3\n9 focus off\n10 clipboard 23.5, 121  \n11 type 24.5\r\n12 key enter\n"
        "13 press GPSInfo/Confirm\n14 peak 12\n15 clipboard\n16 slide HeightBar 0 -120 0.5\n"
-       "17 permission location never\n18 return\n19 tracking lost motion\n20 tracking ok\n21 tracking lost 7\n",
+       "17 permission location never\n18 return\n19 tracking lost motion\n20 tracking ok\n21 tracking lost 7\n"
+       "22 fps 20\n",
        ""},
       {"soon back\n", ":1: a line starts with its time"},
       {"1\n", ":1: the event is missing"},
@@ -559,6 +560,9 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       {"1 tracking lost 8\n", ":1: tracking takes ok"},
       {"1 tracking lost dark\n", ":1: tracking takes ok"},
       {"1 tracking ok 3\n", ":1: tracking takes ok"},
+      {"1 fps 0\n", ":1: fps takes frames per second from 1 to 60"},
+      {"1 fps 61\n", ":1: fps takes frames per second"},
+      {"1 fps\n", ":1: fps takes 1 number"},
       // Events that could not take effect.
       {"1e300 back\n", ":1: a line starts with its time in seconds from 0 to 86400, got '1e300'"},
       {"86401 photo\n", ":1: a line starts with its time"},
@@ -585,7 +589,7 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
     const auto error = ReadScenario(path, events, 1080, 2340);
     if (c.says.empty()) {
       EXPECT_FALSE(error) << *error;
-      ASSERT_EQ(events.size(), 21u);
+      ASSERT_EQ(events.size(), 22u);
       EXPECT_EQ(events[0].kind, "ar");
       EXPECT_EQ(events[4].kind, "gps");
       EXPECT_FALSE(events[4].on);
@@ -608,6 +612,7 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       EXPECT_EQ(events[18].args, std::vector<double>{5}) << "excessive motion";
       EXPECT_EQ(events[19].args, std::vector<double>{0}) << "tracking again";
       EXPECT_EQ(events[20].args, std::vector<double>{7});
+      EXPECT_EQ(events[21].args, std::vector<double>{20});
     } else {
       ASSERT_TRUE(error) << c.text.substr(0, 80);
       EXPECT_NE(error->find(c.says), std::string::npos) << *error;
