@@ -13,6 +13,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "frame/Setting.h"
 #include "frame/UI.h"
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
@@ -615,6 +616,7 @@ class PanelWatch {
     Note(out, frame, "custom-location panel", GPSInfo::open, custom_);
     Note(out, frame, "out-of-range notice", OutOfRange::open, notice_);
     Note(out, frame, "tracking help panel", TrackingInfo::open, help_);
+    Note(out, frame, "settings panel", Setting::open, settings_);
     Note(out, frame, "storage-permission panel", CameraPermission::open, storage_);
     // The banner: its text whenever it opens or changes, and its closing.
     const Tracking* banner = platform::FindObjectOfType<Tracking>();
@@ -682,7 +684,8 @@ class PanelWatch {
     return texts;
   }
 
-  bool detail_ = false, custom_ = false, notice_ = false, help_ = false, storage_ = false, bannerOpen_ = false;
+  bool detail_ = false, custom_ = false, notice_ = false, help_ = false, storage_ = false, bannerOpen_ = false,
+       settings_ = false;
   std::string warning_;
   std::string strip_;
   std::string detailTexts_;
@@ -692,6 +695,35 @@ class PanelWatch {
 
 // Reports a value of the view's adjusters once it has settled: changed since
 // it was last reported, and unchanged since the frame before.
+// The display settings as the app holds them, with the terrain's pixel
+// error of the quality in force: each change is reported.
+class SettingsWatch {
+ public:
+  void Check(std::ostream& out, bool report) {
+    const std::vector<std::pair<const char*, std::string>> now = {
+        {"font size", std::to_string(Setting::fontSize)},
+        {"name mode", std::to_string(std::max(1, Setting::setting3))},
+        {"outlines only while touching", OnOff(Setting::holdDisplay)},
+        {"peak dots", OnOff(Setting::displayPeak)},
+        {"altitudes", OnOff(Setting::altitude)},
+        {"list colouring", OnOff(Setting::hundred)},
+        {"compass strip", OnOff(Setting::displayCompass)},
+        {"grid", OnOff(Setting::displayGrid)},
+        {"terrain pixel error", std::to_string(Setting::quality)},
+    };
+    for (std::size_t i = 0; report && i < now.size(); ++i) {
+      if (i < last_.size() && now[i].second == last_[i].second) continue;
+      out << "  frame " << platform::Time::frameCount() << ": setting " << now[i].first << " "
+          << now[i].second << "\n";
+    }
+    last_ = now;
+  }
+
+ private:
+  static std::string OnOff(bool on) { return on ? "on" : "off"; }
+  std::vector<std::pair<const char*, std::string>> last_;
+};
+
 class SettledValue {
  public:
   SettledValue(const char* what, const char* unit, float start) : what_(what), unit_(unit), shown_(start), last_(start) {}
@@ -1002,6 +1034,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   int resetsSeen = 0;
   bool inFront = device.app.hasFocus;
   PanelWatch panels;
+  SettingsWatch settings;
   SettledValue fovWatch("field-of-view correction", "°", FOVSlider::value);
   SettledValue horizonWatch("horizon correction", "°", HorizontalSlider::value);
   SettledValue heightWatch("height offset", " m", HeightBar::altitude);
@@ -1081,6 +1114,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
           << Printable(device.clipboard.writes[clipboardSeen]) << "\"\n";
     }
     panels.Check(out);
+    // Loaded with the main scene: listed once then, and as they change.
+    if (map) settings.Check(out, true);
     fovWatch.Check(FOVSlider::value, out);
     horizonWatch.Check(HorizontalSlider::value, out);
     heightWatch.Check(HeightBar::altitude, out);
