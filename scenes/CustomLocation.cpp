@@ -2,6 +2,12 @@
 // out-of-range notice and the main view's button that opens the panel.
 #include "scenes/CustomLocation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
 #include "frame/SettingSwitch.h"
 #include "frame/UI.h"
 #include "platform/ui/ui.h"
@@ -36,7 +42,11 @@ constexpr float kFieldInset = 24;
 constexpr float kMessageHeight = 70;
 constexpr float kTrackWidth = 160;
 constexpr float kTrackHeight = 80;
-constexpr float kKnobInset = 8;
+// The knob travels 80 units, 40 to 120 from the track's left end.
+constexpr float kKnobSize = 64;
+constexpr float kBarInset = 4;
+constexpr int kTrackSpriteWidth = 128, kTrackSpriteHeight = 64;
+constexpr float kTrackSpriteRim = 4;
 constexpr float kLineHeight = 1;
 constexpr float kConfirmHeight = 140;
 
@@ -113,23 +123,58 @@ Text* Note(const char* rowName, const char* name, const char* wording, GameObjec
   return AddText(Panel(name, row), wording, kNoteFont, kNoteInk, TextAnchor::MiddleLeft);
 }
 
+// A pill `width` × `height` pixels: filled, or a rim `ring` pixels wide.
+std::shared_ptr<const Sprite> PillSprite(std::string name, int width, int height, float ring) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = std::move(name);
+  sprite->width = width;
+  sprite->height = height;
+  sprite->rgba.assign(static_cast<std::size_t>(width * height * 4), 255);
+  const float radius = static_cast<float>(height) / 2;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      // Distance from the pill's spine, the segment between its two end centres.
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      const float spineX = std::clamp(px, radius, static_cast<float>(width) - radius);
+      const float r = std::hypot(px - spineX, py - radius);
+      const bool on = r <= radius && r >= radius - ring;
+      sprite->rgba[static_cast<std::size_t>((y * width + x) * 4 + 3)] = on ? 255 : 0;
+    }
+  }
+  return sprite;
+}
+
 // The switch with its caption; the row keeps its place when the switch
-// hides, so the panel's height stays what its layout fitted.
-SettingSwitch* BuildSwitch(GameObject* panel) {
+// hides, so the panel's height stays what its layout fitted. The whole row
+// takes the tap.
+SettingSwitch* BuildSwitch(GameObject* panel, GPSInfo* info) {
   GameObject* row = Row("SwitchRow", panel, kRowHeight);
   GameObject* object = Panel("Switch", row);
+  object->AddComponent<Image>()->color = Color::clear();
   SettingSwitch* settingSwitch = object->AddComponent<SettingSwitch>();
-  AddText(Panel("Caption", object), "使用自訂位置", kBodyFont, kInk, TextAnchor::MiddleLeft);
+  settingSwitch->gpsInfo = info;
+  settingSwitch->title = AddText(Panel("Caption", object), "使用自訂位置", kBodyFont, kInk, TextAnchor::MiddleLeft);
+
   GameObject* track = Box("Track", object, {1, 0.5f}, {kTrackWidth, kTrackHeight});
-  Image* trackImage = track->AddComponent<Image>();
-  trackImage->sprite = RoundSprite("SwitchTrack", 64, 64, Color::white());
-  trackImage->color = UI::themeColor;
-  trackImage->raycastTarget = false;
-  GameObject* knob = Box("Knob", track, {1, 0.5f}, {kTrackHeight - 2 * kKnobInset, kTrackHeight - 2 * kKnobInset});
-  Rect(knob)->anchoredPosition = {-kKnobInset, 0};
+  Image* border = track->AddComponent<Image>();
+  border->sprite = PillSprite("SwitchBorder", kTrackSpriteWidth, kTrackSpriteHeight, kTrackSpriteRim);
+  border->raycastTarget = false;
+  settingSwitch->border = border;
+  GameObject* barObject = Panel("Bar", track);
+  Rect(barObject)->SetOffsetMin({kBarInset, kBarInset});
+  Rect(barObject)->SetOffsetMax({-kBarInset, -kBarInset});
+  Image* bar = barObject->AddComponent<Image>();
+  bar->sprite = PillSprite("SwitchBar", kTrackSpriteWidth, kTrackSpriteHeight, kTrackSpriteHeight);
+  bar->raycastTarget = false;
+  settingSwitch->bar = bar;
+
+  // Centred at 40 panel units from the track's left end when off, 120 when on.
+  GameObject* knob = Box("Knob", track, {0, 0.5f}, {kKnobSize, kKnobSize});
+  Rect(knob)->pivot = {0.5f, 0.5f};
   Image* knobImage = knob->AddComponent<Image>();
   knobImage->sprite = RoundSprite("SwitchKnob", 64, 64, Color::white());
   knobImage->raycastTarget = false;
+  settingSwitch->toggle = Rect(knob);
   return settingSwitch;
 }
 
@@ -161,7 +206,7 @@ GPSInfo* BuildGPSInfo(GameObject* canvas, GPS* gps, Loading* loading) {
   GameObject* messageRow = Row("MessageRow", panel, kMessageHeight);
   info->message = AddText(Inactive(Panel("Message", messageRow)), "", kBodyFont, kErrorInk, TextAnchor::MiddleCenter);
 
-  info->settingSwitch = BuildSwitch(panel);
+  info->settingSwitch = BuildSwitch(panel, info);
 
   GameObject* line = Row("Line", panel, kLineHeight);
   Image* lineImage = line->AddComponent<Image>();

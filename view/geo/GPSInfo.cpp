@@ -119,11 +119,8 @@ void GPSInfo::Open(bool autoOn) {
   // Before a successful start there is no GPS position to go back to.
   const bool forced = autoOn || !GPS::alreadySuccess;
   if (settingSwitch) {
-    if (forced) {
-      if (!settingSwitch->on) settingSwitch->SetOn(true);
-    } else if (settingSwitch->on != custom) {
-      settingSwitch->SetOn(custom);
-    }
+    // Set silently: the panel's own state needs no notice.
+    if (forced ? !settingSwitch->on : settingSwitch->on != custom) settingSwitch->Switch(true);
     settingSwitch->gameObject()->SetActive(!forced);
   }
   Window::Open();

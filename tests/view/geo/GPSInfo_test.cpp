@@ -113,8 +113,11 @@ class Phone {
   }
   // The user flips the switch.
   void Toggle(bool on) {
-    info->settingSwitch->SetOn(on);
-    info->Switch(on);
+    if (info->settingSwitch->on != on) info->settingSwitch->Switch(false);
+  }
+  // The switch shows `on` without telling the panel.
+  void SetSwitch(bool on) {
+    if (info->settingSwitch->on != on) info->settingSwitch->Switch(true);
   }
   bool SwitchShown() const { return info->settingSwitch->gameObject()->activeSelf(); }
   bool MessageShown() const { return info->message->gameObject()->activeSelf(); }
@@ -274,7 +277,7 @@ TEST_F(GPSInfoTest, TypedOnTheStartUpScreenAConfirmStartsTheFirstLoadThereAndSto
   p.device.location.enabledByUser = false;
   p.Boot();
   p.engine.Frame();
-  p.info->settingSwitch->SetOn(false);
+  p.SetSwitch(false);
   p.info->Open(false);  // what the start-up screen's button does
   EXPECT_FALSE(p.SwitchShown()) << "before a successful start the switch is forced on and hidden";
   EXPECT_TRUE(p.info->settingSwitch->on);
@@ -423,7 +426,7 @@ TEST_F(GPSInfoTest, FromTheNoticeTheSwitchIsForcedOnAndAConfirmClosesTheNotice) 
   p.engine.Advance(2.5);
   ASSERT_TRUE(OutOfRange::open);
   p.engine.Advance(0.5);
-  p.info->settingSwitch->SetOn(false);
+  p.SetSwitch(false);
   p.TapAt(p.Centre(p.notice->buttonBorder.get()));
   ASSERT_TRUE(GPSInfo::open);
   EXPECT_FALSE(p.SwitchShown());
@@ -438,7 +441,7 @@ TEST_F(GPSInfoTest, TheMainViewsButtonOpensItWithTheSwitchShowingTheChoice) {
   for (const bool custom : {true, false}) {
     Phone& p = Make({{{"custom", custom ? 1 : 0}}, {}});
     p.StartView();
-    p.info->settingSwitch->SetOn(!custom);
+    p.SetSwitch(!custom);
     p.TapAt(p.Centre(p.gpsButton));
     ASSERT_TRUE(GPSInfo::open) << custom;
     EXPECT_TRUE(p.SwitchShown()) << custom;
