@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/Footer.h"
+#include "frame/Setting.h"
 #include "frame/UI.h"
 
 namespace orolume {
@@ -94,6 +95,10 @@ void Shadow::Update() {
   } else {
     transform()->SetAsFirstSibling();
   }
+}
+
+void LayerButton::OnPointerClick(PointerEventData&) {
+  if (setting) setting->Open();
 }
 
 }  // namespace orolume

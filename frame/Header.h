@@ -1,9 +1,12 @@
 #pragma once
+#include "frame/ConfirmButton.h"
 #include "frame/HeaderStrip.h"
 #include "platform/core/object.h"
 #include "platform/ui/rect_transform.h"
 
 namespace orolume {
+
+class Setting;
 
 // The header bar along the top: it sizes itself from the density scale and
 // the top inset and publishes its heights.
@@ -30,6 +33,14 @@ class Header : public platform::Component {
   float size = 0;
 
   void Update() override;
+};
+
+// The header's settings button: it opens the settings panel.
+class LayerButton : public HeaderButton, public platform::IPointerClickHandler {
+ public:
+  platform::Ref<Setting> setting;
+
+  void OnPointerClick(platform::PointerEventData& eventData) override;
 };
 
 }  // namespace orolume

@@ -1,10 +1,22 @@
 #include "frame/Setting.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "frame/Performance.h"
+#include "frame/SettingSlider.h"
+#include "frame/SettingSwitch.h"
+#include "frame/UI.h"
 #include "platform/core/math.h"
 #include "platform/render/material.h"
 #include "platform/services/settings.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_controls.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_text.h"
+#include "platform/world/terrain.h"
+#include "view/geo/Map.h"
 #include "view/peaks/Peak.h"
 
 namespace orolume {
@@ -20,11 +32,39 @@ constexpr float kLineHideSeconds = 1;
 constexpr int kMinFontStep = 1, kMaxFontStep = 5;
 constexpr int kMinQualityStep = 1, kMaxQualityStep = 5;
 constexpr int kFontStepPixels = 12, kFontBasePixels = 36;
+constexpr int kQualityStepPixels = 3, kQualityBasePixels = 2;
+
+// The panel.
+constexpr float kOpenSeconds = 0.3f;
+constexpr float kCloseSeconds = 0.4f;
+constexpr float kMaskAlpha = 75.0f / 255.0f;
+constexpr float kMarginUnits = 25;        // the header button's size, kept free at the right
+constexpr float kMaxWidthUnits = 161;     // the panel's widest, in density units
+constexpr int kInfoPadding = 40;  // panel units round the open explanation
+constexpr int kClosedInfoPadding = 20;
 
 // The slider reports its value as a float; a step is its integer part.
 int FontStep(float value) { return Mathf::Clamp(Mathf::FloatToInt(value), kMinFontStep, kMaxFontStep); }
+int QualityStep(float value) { return Mathf::Clamp(Mathf::FloatToInt(value), kMinQualityStep, kMaxQualityStep); }
 
 void Store(const char* key, bool on) { PlayerPrefs::SetInt(key, on ? 1 : 0); }
+
+// A slider's creation sets its rate from its scene value, and the loading
+// sets it after that: so the slider is created first, here, even though it
+// lies below the panel, whose own creation comes first in the scene's order.
+void CreateFirst(SettingSlider* slider) {
+  if (!slider || slider->awakened()) return;
+  GameObject* object = slider->gameObject();
+  object->SetActive(false);
+  object->SetActive(true);
+}
+
+// Turns a switch, which starts on, off without a slide or a notice.
+void TurnOff(const Ref<SettingSwitch>& settingSwitch) {
+  if (settingSwitch && settingSwitch->on) settingSwitch->Switch(true);
+}
+
+float ContentWidth(const Ref<RectTransform>& content) { return content ? content->rect().width : 0; }
 
 }  // namespace
 
@@ -46,40 +86,206 @@ Ref<Setting> Setting::fadeOwner_;
 
 void Setting::Awake() {
   fadeOwner_ = Ref<Setting>(this);
+  CreateFirst(settingSlider.get());
+  CreateFirst(qualitySlider.get());
 
   // 1. to 3.: the outline material, the shading option and the name mode.
   postprocessMaterial2 = postprocessMaterial;
   SetSetting1(PlayerPrefs::GetInt("shadow", 0), true);
   SetSetting3(PlayerPrefs::GetInt("name", 0), true);
 
-  // 4., 5.: the font step.
-  SetFontSize(Mathf::Clamp(PlayerPrefs::GetInt("font", 2), kMinFontStep, kMaxFontStep));
+  // 4., 5.: the font step, through the slider's steps.
+  const int font = Mathf::Clamp(PlayerPrefs::GetInt("font", 2), kMinFontStep, kMaxFontStep);
+  SetFontSize(settingSlider ? Mathf::FloatToInt(settingSlider->Set(static_cast<float>(font))) : font);
+  const Ref<Setting> self(this);
+  if (settingSlider) {
+    settingSlider->onChange = [self](float v) {
+      if (self) self->OnFontSizeChange(v);
+    };
+    settingSlider->onChanged = [self](float v) {
+      if (self) self->OnFontSizeChanged(v);
+    };
+  }
 
   // 6.: the quality step.
-  SetQuality(Mathf::Clamp(PlayerPrefs::GetInt("quality", 0), kMinQualityStep, kMaxQualityStep));
+  const int step = Mathf::Clamp(PlayerPrefs::GetInt("quality", 0), kMinQualityStep, kMaxQualityStep);
+  SetQuality(qualitySlider ? Mathf::FloatToInt(qualitySlider->Set(static_cast<float>(step))) : step);
+  if (qualitySlider) {
+    qualitySlider->onChange = [self](float v) {
+      if (self) self->OnQualityChange(v);
+    };
+    qualitySlider->onChanged = [self](float v) {
+      if (self) self->OnQualityChanged(v);
+    };
+  }
 
-  // 7. to 10.: the on/off settings compare with exactly 0 or exactly 1.
+  // 7. to 10.: the on/off settings compare with exactly 0 or exactly 1; the
+  // switches, which start on, mirror those that load as off.
   if (PlayerPrefs::GetInt("hold", 0) == 1) {
     lineRate = 0;
     holdDisplay = true;
+  } else {
+    TurnOff(holdDisplaySwitch);
   }
   UpdateLine();
-  if (PlayerPrefs::GetInt("peak", 1) == 0) displayPeak = false;
-  if (PlayerPrefs::GetInt("altitude", 1) == 0) altitude = false;
-  if (PlayerPrefs::GetInt("hundred", 1) == 0) hundred = false;
-  if (PlayerPrefs::GetInt("compass", 1) == 0) displayCompass = false;
+  struct OnByDefault {
+    const char* key;
+    bool* flag;
+    const Ref<SettingSwitch>& settingSwitch;
+  };
+  for (const OnByDefault& s : {OnByDefault{"peak", &displayPeak, peakPointSwitch},
+                               OnByDefault{"altitude", &altitude, altitudeSwitch},
+                               OnByDefault{"hundred", &hundred, hundredSwitch},
+                               OnByDefault{"compass", &displayCompass, compassSwitch}}) {
+    if (PlayerPrefs::GetInt(s.key, 1) != 0) continue;
+    *s.flag = false;
+    TurnOff(s.settingSwitch);
+  }
   if (PlayerPrefs::GetInt("grid", 0) == 1) {
     displayGrid = true;
-  } else if (grid) {
-    grid->SetActive(false);
+  } else {
+    TurnOff(gridSwitch);
+    if (grid) grid->SetActive(false);
   }
   const bool contrast = PlayerPrefs::GetInt("contrast", 1) != 0;
+  if (!contrast) TurnOff(contrastSwitch);
   if (postprocessMaterial) postprocessMaterial->SetFloat("_Contrast", contrast ? 1.0f : 0.0f);
 
   // 11.: the panel starts closed.
   if (mask) mask->gameObject()->SetActive(false);
-  if (group) group->alpha = 0;
+  ApplyRate();
 }
+
+void Setting::Update() {
+  Resize();
+  // Not while open: an opening tween takes its first step after this one, and
+  // a panel hidden under an open flag would leave the back key to no one.
+  if (openRate == 0 && !open && ContentWidth(scaleTransform) > 0) gameObject()->SetActive(false);
+}
+
+// ---- the panel --------------------------------------------------------------
+
+void Setting::Open() {
+  // 1.
+  if (open) return;
+  open = true;
+  gameObject()->SetActive(true);
+  if (mask) mask->gameObject()->SetActive(true);
+  if (makeQualityImages) {
+    // Drawn once, at the first opening: the run need not pay for pictures
+    // that no one looks at.
+    qualityImages = std::exchange(makeQualityImages, nullptr)();
+    qualityImages.resize(kQualitySteps);
+    ShowQualityImage();
+  }
+  // 2.
+  showQualityInfo = false;
+  UpdateQualityInfo();
+  Resize();
+  // 3.: from where the rate stands, so an opening during the close turns it round.
+  openTween = TweenRate(1, kOpenSeconds);
+}
+
+void Setting::Close() {
+  // 1.: no dimming and no mask taps while the panel closes.
+  if (!open) return;
+  open = false;
+  if (mask) mask->gameObject()->SetActive(false);
+  // 2., 3.
+  openTween = TweenRate(0, kCloseSeconds);
+  UI::WindowBeginClose();
+}
+
+Tween Setting::TweenRate(float target, float seconds) {
+  openTween.Kill();
+  return Tween::To(this, [this] { return openRate; }, [this](float v) { openRate = v; }, target, seconds)
+      .SetEase(Ease::OutQuart)
+      .OnUpdate([this] { ApplyRate(); });
+}
+
+void Setting::ApplyRate() {
+  if (pivotTransform) pivotTransform->SetLocalScale({openRate, openRate, openRate});
+  if (group) group->alpha = openRate * openRate;
+  if (mask) mask->color = Color(0, 0, 0, openRate * kMaskAlpha);
+}
+
+void Setting::Resize() {
+  // 1.: the content has not been laid out yet.
+  if (!scaleTransform || !pivotTransform || !panel) return;
+  const Rect content = scaleTransform->rect();
+  if (content.width <= 0) return;
+  // 2.
+  const float w = UI::width, h = UI::height, top = UI::paddingTop, bottom = UI::paddingBottom;
+  if (content.height == lastScaleHeight && w == screenWidth && h == screenHeight && UI::rotation == rotation &&
+      UI::dpiScale == dpiScale && top == paddingTop && bottom == paddingBottom) {
+    return;
+  }
+  lastScaleHeight = content.height;
+  screenWidth = w;
+  screenHeight = h;
+  rotation = UI::rotation;
+  dpiScale = UI::dpiScale;
+  paddingTop = top;
+  paddingBottom = bottom;
+  const float m = kMarginUnits * UI::dpiScale, g = m / 5;
+
+  // 3.: the panel hangs from the anchor towards the screen's inside.
+  if (UI::landscape) {
+    panel->pivot = UI::flip ? Vector2{1, 0} : Vector2{0, 1};
+  } else {
+    panel->pivot = UI::flip ? Vector2{0, 0} : Vector2{1, 1};
+  }
+  // 4.
+  pivotTransform->SetLocalEulerAngles({0, 0, static_cast<float>(UI::rotation)});
+  pivotTransform->anchoredPosition = {-(m + g), -(g + top)};
+  // 5.
+  const float across = w - 2 * g - m, along = h - 2 * g - top - bottom;
+  const float roomWidth = UI::landscape ? along : across;
+  const float roomHeight = UI::landscape ? across : along;
+  // 6.: lines keep their thickness in pixels.
+  const float s = std::min(kMaxWidthUnits * UI::dpiScale, roomWidth) / content.width;
+  scaleTransform->SetLocalScale({s, s, s});
+  if (background) background->SetLocalScale({s, s, s});
+  for (const Ref<RectTransform>& line : {line1, line2, line3, line4}) {
+    if (line && s > 0) line->SetLocalScale({1, 1 / s, 1});
+  }
+  // 7.
+  const bool scrolling = s * content.height > roomHeight;
+  if (scrollRect) {
+    scrollRect->SetEnabled(scrolling);
+    if (!scrolling) scrollRect->velocity = Vector2::zero();
+  }
+  if (!scrolling) scaleTransform->anchoredPosition = {0, 0};
+  // 8.
+  panel->sizeDelta = {s * content.width, std::min(roomHeight, s * content.height)};
+  if (background && s > 0) background->sizeDelta = {panel->sizeDelta.x / s, panel->sizeDelta.y / s};
+  // 9.: the sliders' drags work in pixels.
+  if (settingSlider) settingSlider->scale = s;
+  if (qualitySlider) qualitySlider->scale = s;
+  // 10.
+  UpdateQualityInfo();
+}
+
+void Setting::UpdateQualityInfo() {
+  // 1.
+  if (qualityIconTransform) qualityIconTransform->gameObject()->SetActive(!showQualityInfo);
+  // 2.
+  if (qualityLayout) {
+    const float info = qualityInfoText ? qualityInfoText->rectTransform()->rect().height : 0;
+    qualityLayout->padding.top =
+        showQualityInfo ? Mathf::FloatToInt(info + static_cast<float>(kInfoPadding)) : kClosedInfoPadding;
+  }
+  // 3.
+  if (qualityInfoText) qualityInfoText->color.a = showQualityInfo ? 1.0f : 0.0f;
+  // 4.: the question mark stands as tall as the title, at its end.
+  if (!showQualityInfo && qualityIconTransform && qualityTitleTransform) {
+    const float size = qualityTitleTransform->rect().height;
+    qualityIconTransform->sizeDelta = {size, size};
+    qualityIconTransform->anchoredPosition = {-0.5f * qualityIconTransform->rect().width, 0};
+  }
+}
+
+// ---- the settings -------------------------------------------------------------
 
 void Setting::Switch(int type, bool on) {
   switch (type) {
@@ -183,9 +389,32 @@ void Setting::SetFontSize(int step) {
   if (peak) peak->SetFontSize();
 }
 
-// The quality step reaches the terrains once the quality slider is there;
-// until then `quality` keeps its initial pixel error.
-void Setting::SetQuality(int step) { (void)step; }
+void Setting::SetQuality(int step) {
+  // 1.
+  sliderQuality = step;
+  quality = kQualityStepPixels * step + kQualityBasePixels;
+  // 2.: tiles loaded later take it as they load.
+  for (const Ref<Terrain>& terrain : Map::usedTerrain) {
+    if (terrain) terrain->heightmapPixelError = static_cast<float>(quality);
+  }
+  // 3.
+  ShowQualityImage();
+}
+
+void Setting::ShowQualityImage() {
+  if (!qualityImage || sliderQuality < 1 || sliderQuality > static_cast<int>(qualityImages.size())) return;
+  qualityImage->sprite = qualityImages[static_cast<std::size_t>(sliderQuality - 1)];
+}
+
+void Setting::AutoSetQuality(int step) {
+  // 1.: never finer, and never back from a coarser step the user chose.
+  if (sliderQuality >= step) return;
+  // 2.
+  SetQuality(qualitySlider ? Mathf::FloatToInt(qualitySlider->Set(static_cast<float>(step))) : step);
+  // 3.
+  PlayerPrefs::SetInt("quality", step);
+  PlayerPrefs::Save();
+}
 
 void Setting::OnFontSizeChange(float value) {
   const int step = FontStep(value);
@@ -195,6 +424,18 @@ void Setting::OnFontSizeChange(float value) {
 void Setting::OnFontSizeChanged(float value) {
   // Stored on every release, changed or not.
   PlayerPrefs::SetInt("font", FontStep(value));
+  PlayerPrefs::Save();
+}
+
+void Setting::OnQualityChange(float value) {
+  const int step = QualityStep(value);
+  if (step != sliderQuality) SetQuality(step);
+  // The user's hand, even back to the same step, ends the automatic choice.
+  if (performance) performance->Disabled(true);
+}
+
+void Setting::OnQualityChanged(float value) {
+  PlayerPrefs::SetInt("quality", QualityStep(value));
   PlayerPrefs::Save();
 }
 

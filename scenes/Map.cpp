@@ -229,6 +229,7 @@ void BuildMap() {
   // the outline material, so it is built once both exist.
   Setting* setting = BuildSettingPanel(canvas, surface, peak, outlines->postprocessMaterial);
   setting->transform()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex());
+  BuildLayerButton(header->setting.get(), setting);
   GameObject* placeholder = Node("EmptyTerrain", world);
   GPS* gps = Node("GPS")->AddComponent<GPS>();
   map->loadTerrain = spinner;

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SettingTest, AnEmptyStoreLoadsTheDefaultsClosedAndWritesNoKey) {
   Load();
-  EXPECT_EQ(Setting::quality, 1);
+  EXPECT_EQ(Setting::quality, 5) << "quality step 1";
   EXPECT_FALSE(Setting::displayGrid);
   EXPECT_FALSE(setting->grid->activeSelf());
   EXPECT_EQ(Setting::postprocessMaterial2, material);
@@ -214,7 +214,8 @@ TEST_F(SettingTest, AnEmptyStoreLoadsTheDefaultsClosedAndWritesNoKey) {
   EXPECT_FALSE(setting->setting3Tween);
   EXPECT_FALSE(setting->mask->gameObject()->activeSelf());
   EXPECT_EQ(setting->group->alpha, 0);
-  EXPECT_FALSE(setting->group->blocksRaycasts);
+  engine.Frames(2);
+  EXPECT_FALSE(setting->gameObject()->activeSelf()) << "hidden once laid out";
   for (const char* key : kDisplayKeys) EXPECT_FALSE(Has(key)) << key;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/Setting.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "tests/scenes/MainScene.h"
@@ -100,7 +101,7 @@ TEST_F(ButtonsTest, ATapAtTheCentreOfEachButtonReachesIt) {
     engine.Frame();
     // A button that opens a panel: the back key closes it again, so that its
     // dim mask does not take the next taps.
-    if (GPSInfo::open || Detail::open) {
+    if (GPSInfo::open || Detail::open || Setting::open) {
       device.PressBack();
       engine.Advance(0.7);
     }

@@ -1,0 +1,68 @@
+#include "frame/Performance.h"
+
+#include "frame/Setting.h"
+#include "platform/core/time.h"
+#include "platform/services/settings.h"
+#include "view/geo/LoadingTerrain.h"
+
+namespace orolume {
+
+using namespace platform;
+
+namespace {
+
+constexpr float kWindowSeconds = 10;
+// The clock reports a frame of no length as one nanosecond; its rate would
+// outweigh a whole window of real frames.
+constexpr float kShortestFrameSeconds = 1e-6f;
+
+// The coarser step for a window's mean rate, from the slowest band up.
+struct Band {
+  float below;  // frames per second
+  int step;
+};
+constexpr Band kBands[] = {{10, 5}, {15, 4}, {20, 3}, {25, 2}};
+
+}  // namespace
+
+void Performance::Start() {
+  if (PlayerPrefs::GetInt("performance", 1) == 0) Disabled(false);
+}
+
+void Performance::Update() {
+  // 1.: frames under the spinner are not counted, and the window waits.
+  if (LoadingTerrain::open) return;
+  // 2.
+  const float frame = Time::deltaTime();
+  // A frame of no length has no rate: skipped, not counted as an endless one.
+  if (!(frame >= kShortestFrameSeconds)) return;
+  ++count;
+  fps += 1 / frame;
+  time += frame;
+  // 3.
+  if (time <= kWindowSeconds) return;
+  const float mean = fps / static_cast<float>(count);
+  count = 0;
+  fps = 0;
+  time = 0;
+  for (const Band& band : kBands) {
+    if (!(mean < band.below)) continue;
+    if (setting) setting->AutoSetQuality(band.step);
+    // The slowest band also stops the watch for this run, without storing it.
+    if (band.step == Setting::kQualitySteps) gameObject()->SetActive(false);
+    return;
+  }
+}
+
+void Performance::Disabled(bool save) {
+  // 1., 2.
+  if (disabled) return;
+  disabled = true;
+  gameObject()->SetActive(false);
+  // 3.
+  if (!save) return;
+  PlayerPrefs::SetInt("performance", 0);
+  PlayerPrefs::Save();
+}
+
+}  // namespace orolume
