@@ -18,6 +18,7 @@
 #include "scenes/InfoPanel.h"
 #include "scenes/Locking.h"
 #include "scenes/Permission.h"
+#include "scenes/QualityPictures.h"
 #include "scenes/Rulers.h"
 #include "scenes/Tracking.h"
 #include "view/control/CompassBar.h"
@@ -230,6 +231,7 @@ void BuildMap() {
   Setting* setting = BuildSettingPanel(canvas, surface, peak, outlines->postprocessMaterial);
   setting->transform()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex());
   BuildLayerButton(header->setting.get(), setting);
+  setting->makeQualityImages = DrawQualityPictures;
   GameObject* placeholder = Node("EmptyTerrain", world);
   GPS* gps = Node("GPS")->AddComponent<GPS>();
   map->loadTerrain = spinner;

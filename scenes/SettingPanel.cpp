@@ -347,6 +347,9 @@ Setting* BuildSettingPanel(GameObject* canvas, GameObject* gridParent, Peak* pea
 
   GameObject* panel = Box("Panel", pivot, {0.5f, 0.5f}, {0, 0});
   setting->panel = Rect(panel);
+  // The arbiter before the scroll view, so that a drag it gives a slider
+  // has stopped the scrolling before the scroll view sees that drag.
+  auto* arbiter = panel->AddComponent<ScrollSlider>();
   auto* scroll = panel->AddComponent<ScrollRect>();
   scroll->horizontal = false;
   scroll->vertical = true;
@@ -395,7 +398,6 @@ Setting* BuildSettingPanel(GameObject* canvas, GameObject* gridParent, Peak* pea
   QualityTitle(content, setting);
   QualityBlock(content, setting);
 
-  auto* arbiter = panel->AddComponent<ScrollSlider>();
   arbiter->scrollRect = scroll;
   arbiter->slider1 = setting->settingSlider;
   arbiter->slider2 = setting->qualitySlider;

@@ -221,6 +221,33 @@ TEST_F(SettingPanelTest, ATapOnTheQualityStepInForceStillEndsTheWatch) {
   EXPECT_EQ(PlayerPrefs::GetInt("quality", -1), 1);
 }
 
+TEST_F(SettingPanelTest, TheQualityPictureIsDrawnAtTheFirstOpeningAndShowsTheStepInForce) {
+  StartView();
+  Setting* setting = Panel();
+  EXPECT_FALSE(setting->qualityImages[0]) << "not drawn before the panel opens";
+  // Five pictures told apart, in place of the drawn ones.
+  std::vector<std::shared_ptr<const Sprite>> pictures;
+  for (int i = 0; i < Setting::kQualitySteps; ++i) pictures.push_back(std::make_shared<Sprite>());
+  int draws = 0;
+  setting->makeQualityImages = [&] {
+    ++draws;
+    return pictures;
+  };
+  OpenPanel();
+  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(setting->qualityImage->sprite, pictures[0]);
+  const Vector2 handle = Centre(std::string(kContent) + "Quality/QualityRow/QualitySlider/HandleArea/Handle");
+  const Vector2 to = handle + Vector2{3 * StepPixels(*setting->qualitySlider), 0};
+  Slide(handle, to, 3);
+  Lift(to);
+  EXPECT_EQ(setting->qualityImage->sprite, pictures[3]);
+  device.PressBack();
+  engine.Advance(0.6);
+  OpenPanel();
+  EXPECT_EQ(draws, 1) << "drawn once";
+  EXPECT_EQ(setting->qualityImage->sprite, pictures[3]);
+}
+
 // The question mark opens the explanation; the quality block's top padding
 // makes room for it and the panel grows at the next frame. A new opening
 // hides it again.
