@@ -777,7 +777,15 @@ void PrintLabels(const Peak& peak, std::ostream& out) {
     const char* row = !label.visible ? "dot only" : label.isBottom ? "bottom row" : "top row";
     out << "    " << id << " " << Printable(peak.data[static_cast<std::size_t>(id)].name) << ": " << row << " at ("
         << FloatText(platform::Mathf::RoundToEven(at.x)) << ", " << FloatText(platform::Mathf::RoundToEven(at.y))
-        << ")" << (label.visible ? (label.lastDisplay ? ", name shown" : ", name hidden") : "") << "\n";
+        << ")" << (label.visible ? (label.lastDisplay ? ", name shown" : ", name hidden") : "");
+    // The altitude as the label writes it, when it shows one.
+    for (const auto* text : {label.altitude.get(), label.altitude2.get()}) {
+      if (label.visible && text && text->gameObject()->activeInHierarchy() && !text->text.empty()) {
+        out << ", altitude \"" << Printable(PlainText(text->text)) << "\"";
+        break;
+      }
+    }
+    out << "\n";
   }
   out << "  " << onScreen << " labels on screen\n";
 }

@@ -386,6 +386,33 @@ TEST(RunnerProcess, TheTrackingExampleWarnsExplainsAndStartsTheSessionOver) {
   }
 }
 
+// The settings example: the panel opens from the header, the altitude switch
+// goes off, the labels lose their altitudes, and a second run on the same
+// data folder starts with it off.
+TEST(RunnerProcess, TheSettingsExampleSwitchesTheAltitudesOffForGood) {
+  const std::string data = TempPath("settings");
+  const Result r = RunRunner("--photo none --seconds 7 --data " + data + " --scenario " +
+                             std::string(OROLUME_SOURCE_DIR) + "/examples/settings.txt");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::size_t at = 0;
+  for (const char* says : {"setting altitudes on", "settings panel opens", "setting altitudes off",
+                           "settings panel closes", "after "}) {
+    at = r.output.find(says, at);
+    ASSERT_NE(at, std::string::npos) << says << "\n" << r.output;
+  }
+  EXPECT_NE(r.output.find("name shown", at), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("altitude \"", at), std::string::npos) << "no label writes an altitude: " << r.output;
+
+  const Result again = RunRunner("--photo none --seconds 3 --data " + data);
+  std::filesystem::remove_all(data);
+  EXPECT_NE(again.output.find("setting altitudes off"), std::string::npos) << again.output;
+  EXPECT_EQ(again.output.find("altitude \""), std::string::npos) << again.output;
+
+  const Result fresh = RunRunner("--photo none --seconds 3 --data " + data);
+  std::filesystem::remove_all(data);
+  EXPECT_NE(fresh.output.find("altitude \""), std::string::npos) << "a fresh phone shows them: " << fresh.output;
+}
+
 // The README's two scenario examples show what it says they show.
 TEST(RunnerProcess, TheReadmeScenariosShowACustomPositionAndAPeaksDetail) {
   const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
