@@ -133,5 +133,36 @@ void BM_DrawStretchedSprite(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawStretchedSprite)->Unit(benchmark::kMillisecond);
 
+// The settings panel in landscape: a list of rows, each a plate and a text,
+// three times as tall as its view, turned with the screen and clipped by a
+// mask on the view (argument 1) or not (0).
+void BM_DrawMaskedList(benchmark::State& state) {
+  UiScene scene;
+  GameObject* view = scene.Place({kWidth / 2.0f - 600, kHeight / 2.0f - 400, 1200, 800}, 90);
+  if (state.range(0) != 0) view->AddComponent<RectMask2D>();
+  for (int i = 0; i < 24; ++i) {
+    GameObject* row = GameObject::CreateUI("Row", view);
+    auto* rt = static_cast<RectTransform*>(row->transform());
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {0, 96};
+    rt->anchoredPosition = {0, -100.0f * static_cast<float>(i) + 800};
+    row->AddComponent<Image>()->color = {0.9f, 0.9f, 0.9f, 1};
+    GameObject* label = GameObject::CreateUI("Label", row);
+    auto* labelRect = static_cast<RectTransform*>(label->transform());
+    labelRect->anchorMin = {0, 0};
+    labelRect->anchorMax = {1, 1};
+    labelRect->sizeDelta = {0, 0};
+    Text* text = label->AddComponent<Text>();
+    text->text = "顯示山峰高度";
+    text->fontSize = 40;
+    text->alignment = TextAnchor::MiddleLeft;
+    text->color = {0.2f, 0.2f, 0.2f, 1};
+  }
+  Run(state, scene);
+}
+BENCHMARK(BM_DrawMaskedList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace orolume

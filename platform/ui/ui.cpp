@@ -24,6 +24,16 @@ bool BlocksRaycastsHere(const GameObject& g) {
   return true;
 }
 
+// False when a mask on `g` leaves the point out, and so the whole subtree.
+bool WithinMasks(const GameObject& g, Vector2 point) {
+  for (RectMask2D* mask : g.GetComponents<RectMask2D>()) {
+    if (!mask->enabled()) continue;
+    auto* rt = dynamic_cast<RectTransform*>(g.transform());
+    if (rt && !rt->ContainsScreenPoint(point)) return false;
+  }
+  return true;
+}
+
 bool IsHit(const GameObject& g, Vector2 point) {
   auto* rt = dynamic_cast<RectTransform*>(g.transform());
   if (!rt) return false;
@@ -42,7 +52,7 @@ void Collect(GameObject& g, Vector2 point, bool inCanvas, std::vector<GameObject
     inCanvas = canvas && canvas->enabled();
   }
   if (inCanvas) {
-    if (!BlocksRaycastsHere(g)) return;
+    if (!BlocksRaycastsHere(g) || !WithinMasks(g, point)) return;
     if (IsHit(g, point)) hits.push_back(&g);
   }
   for (std::size_t i = 0; i < g.children().size(); ++i) Collect(*g.children()[i], point, inCanvas, hits);

@@ -42,6 +42,13 @@ enum class TextAnchor {
 // on top. Of several canvases, a later one (in scene order) is on top.
 class Canvas : public Component {};
 
+// Clips the subtree of its object, the object's own graphics included, to
+// its rectangle: whatever lies outside is neither drawn nor hit. Nested
+// masks clip to the overlap of all of them; a turned or scaled mask clips
+// to its own turned rectangle. A pixel is kept when its centre lies inside,
+// as hit tests keep a point. A disabled mask has no effect.
+class RectMask2D : public Component {};
+
 // Fades and gates a subtree. A disabled group has no effect.
 class CanvasGroup : public Component {
  public:
@@ -102,7 +109,18 @@ struct PointerEventData {
 // A component takes pointer events by also deriving from these. An event
 // goes to the first object, from the hit object up through its parents,
 // with an active and enabled component that takes it; every such component
-// on that object gets it.
+// on that object gets it, in component order, and objects further up get
+// nothing. So a child with a handler of its own stops the bubbling of that
+// kind of event only: a switch that takes presses still leaves its drags to
+// the scroll view above it.
+//
+// The press's target is the first object with a down handler, or, without
+// one, the first with a click handler; its release (up) goes to that same
+// object, wherever the up handlers are, and so does its click when the
+// finger ends over it. The drag's target is found at the press, apart: the
+// first object with a drag handler. Begin-drag, drag and end-drag all go to
+// it, even once the finger has left it. At the release the up comes first,
+// then the click, then the end of the drag.
 class IPointerDownHandler {
  public:
   virtual ~IPointerDownHandler() = default;

@@ -32,12 +32,6 @@ constexpr int kMaxGlyphPixels = 512;
 
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
-// The pixels that may be written: the screen's, within the target's.
-struct Clip {
-  int width = 0;
-  int height = 0;
-};
-
 // An affine map from some 2D frame to screen pixels, with its inverse.
 struct Affine {
   Vector2 origin, ex, ey;
@@ -213,31 +207,9 @@ struct Bound {
   }
 };
 
-// Calls `row(span)` for every row's run of pixels whose centres map to a p in
-// [0, w) x [0, h) of the frame `map` takes to the screen. Each row's run is
-// solved from the inverse map, then its ends are checked pixel by pixel with
-// the exact test, so that edges fall where a per-pixel test puts them.
-template <class Row>
-void ForEachCoveredSpan(const Affine& map, float w, float h, const Clip& clip, Row row) {
-  if (!map.invertible() || !(w > 0) || !(h > 0)) return;
-  const Vector2 corners[4] = {map.Apply({0, 0}), map.Apply({0, h}), map.Apply({w, h}), map.Apply({w, 0})};
-  float xMin = corners[0].x, xMax = xMin, yMin = corners[0].y, yMax = yMin;
-  for (const Vector2& c : corners) {
-    xMin = std::min(xMin, c.x), xMax = std::max(xMax, c.x);
-    yMin = std::min(yMin, c.y), yMax = std::max(yMax, c.y);
-  }
-  if (!std::isfinite(xMin) || !std::isfinite(xMax) || !std::isfinite(yMin) || !std::isfinite(yMax)) return;
-  const int x0 = std::max(0, static_cast<int>(std::floor(std::max(xMin, -1.0f))));
-  const int y0 = std::max(0, static_cast<int>(std::floor(std::max(yMin, -1.0f))));
-  const int x1 = std::min(clip.width, static_cast<int>(std::ceil(std::min(xMax, static_cast<float>(clip.width)))));
-  const int y1 = std::min(clip.height, static_cast<int>(std::ceil(std::min(yMax, static_cast<float>(clip.height)))));
-  if (x0 >= x1) return;
-
-  const auto centre = [](int x, int y) { return Vector2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}; };
-  const auto covered = [&](int x, int y) {
-    const Vector2 p = map.Invert(centre(x, y));
-    return p.x >= 0 && p.x < w && p.y >= 0 && p.y < h;
-  };
+// The frame coordinates of screen points, as Bounds that keep a frame
+// point within [0, w] x [0, h] with kSlack to spare.
+std::array<Bound, 2> FrameBounds(const Affine& map, double w, double h) {
   // The frame point of screen (sx, sy), in double: p.x = (sx - ox) pxX + (sy - oy) pxY, and so p.y.
   const double det = map.det;
   const double ox = map.origin.x, oy = map.origin.y;
@@ -245,19 +217,117 @@ void ForEachCoveredSpan(const Affine& map, float w, float h, const Clip& clip, R
   const double pyX = -map.ex.y / det, pyY = map.ex.x / det;
   const double slackX = kSlack * (std::fabs(pxX) + std::fabs(pxY));
   const double slackY = kSlack * (std::fabs(pyX) + std::fabs(pyY));
-  const Bound bx{pxX, pxY, -(ox * pxX + oy * pxY), -slackX, w + slackX};
-  const Bound by{pyX, pyY, -(ox * pyX + oy * pyY), -slackY, h + slackY};
+  return {Bound{pxX, pxY, -(ox * pxX + oy * pxY), -slackX, w + slackX},
+          Bound{pyX, pyY, -(ox * pyX + oy * pyY), -slackY, h + slackY}};
+}
+
+// A mask's rectangle as the unit square of a map to the screen.
+struct MaskArea {
+  Affine map;
+  std::array<Bound, 2> bounds;
+
+  bool Keeps(Vector2 centre) const {
+    const Vector2 p = map.Invert(centre);
+    return p.x >= 0 && p.x < 1 && p.y >= 0 && p.y < 1;
+  }
+};
+
+// The pixels that may be written: [x0, x1) x [y0, y1), the screen's within
+// the target's and within the bounding box of every mask, and of those the
+// ones whose centres lie inside every mask.
+struct Clip {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  std::vector<MaskArea> masks;
+
+  bool empty() const { return x0 >= x1 || y0 >= y1; }
+  bool Keeps(Vector2 centre) const {
+    return std::all_of(masks.begin(), masks.end(), [&](const MaskArea& m) { return m.Keeps(centre); });
+  }
+  bool Narrow(double sy, double& lo, double& hi) const {
+    for (const MaskArea& m : masks) {
+      if (!m.bounds[0].Narrow(sy, lo, hi) || !m.bounds[1].Narrow(sy, lo, hi)) return false;
+    }
+    return true;
+  }
+  // Adds a mask whose unit square `map` takes to the screen.
+  void Add(const Affine& map) {
+    if (!map.invertible()) {
+      x1 = x0;  // a mask scaled flat holds no pixel
+      return;
+    }
+    const Vector2 corners[4] = {map.Apply({0, 0}), map.Apply({0, 1}), map.Apply({1, 1}), map.Apply({1, 0})};
+    float xMin = corners[0].x, xMax = xMin, yMin = corners[0].y, yMax = yMin;
+    for (const Vector2& c : corners) {
+      xMin = std::min(xMin, c.x), xMax = std::max(xMax, c.x);
+      yMin = std::min(yMin, c.y), yMax = std::max(yMax, c.y);
+    }
+    if (!(xMin <= xMax) || !(yMin <= yMax) || !std::isfinite(xMax - xMin) || !std::isfinite(yMax - yMin)) {
+      x1 = x0;
+      return;
+    }
+    const auto clampedFloor = [](float v, int lo, int hi) {
+      return static_cast<int>(std::clamp(std::floor(v), static_cast<float>(lo), static_cast<float>(hi)));
+    };
+    const auto clampedCeil = [](float v, int lo, int hi) {
+      return static_cast<int>(std::clamp(std::ceil(v), static_cast<float>(lo), static_cast<float>(hi)));
+    };
+    const int nx0 = clampedFloor(xMin, x0, x1), nx1 = clampedCeil(xMax, x0, x1);
+    const int ny0 = clampedFloor(yMin, y0, y1), ny1 = clampedCeil(yMax, y0, y1);
+    x0 = nx0, x1 = nx1, y0 = ny0, y1 = ny1;
+    masks.push_back({map, FrameBounds(map, 1, 1)});
+  }
+};
+
+// Reused from quad to quad, so that drawing a frame allocates nothing.
+std::vector<Span>& SpanBuffer() {
+  thread_local std::vector<Span> spans;
+  return spans;
+}
+
+// Calls `row(span)` for every row's run of pixels whose centres map to a p in
+// [0, w) x [0, h) of the frame `map` takes to the screen. Each row's run is
+// solved from the inverse map, then its ends are checked pixel by pixel with
+// the exact test, so that edges fall where a per-pixel test puts them.
+template <class Row>
+void ForEachCoveredSpan(const Affine& map, float w, float h, const Clip& clip, Row row) {
+  if (!map.invertible() || !(w > 0) || !(h > 0) || clip.empty()) return;
+  const Vector2 corners[4] = {map.Apply({0, 0}), map.Apply({0, h}), map.Apply({w, h}), map.Apply({w, 0})};
+  float xMin = corners[0].x, xMax = xMin, yMin = corners[0].y, yMax = yMin;
+  for (const Vector2& c : corners) {
+    xMin = std::min(xMin, c.x), xMax = std::max(xMax, c.x);
+    yMin = std::min(yMin, c.y), yMax = std::max(yMax, c.y);
+  }
+  if (!std::isfinite(xMin) || !std::isfinite(xMax) || !std::isfinite(yMin) || !std::isfinite(yMax)) return;
+  const auto clamped = [](float v, int lo, int hi) {
+    return static_cast<int>(std::clamp(v, static_cast<float>(lo), static_cast<float>(hi)));
+  };
+  const int x0 = clamped(std::floor(xMin), clip.x0, clip.x1), x1 = clamped(std::ceil(xMax), clip.x0, clip.x1);
+  const int y0 = clamped(std::floor(yMin), clip.y0, clip.y1), y1 = clamped(std::ceil(yMax), clip.y0, clip.y1);
+  if (x0 >= x1) return;
+
+  const auto centre = [](int x, int y) { return Vector2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}; };
+  const auto covered = [&](int x, int y) {
+    const Vector2 c = centre(x, y);
+    const Vector2 p = map.Invert(c);
+    return p.x >= 0 && p.x < w && p.y >= 0 && p.y < h && clip.Keeps(c);
+  };
+  const auto [bx, by] = FrameBounds(map, w, h);
   const Vector2 step{map.ey.y / map.det, -map.ex.y / map.det};
+  // The runs are found first and drawn after, so that the drawing's inner
+  // loops keep their registers to themselves.
+  std::vector<Span>& spans = SpanBuffer();
+  spans.clear();
   for (int y = y0; y < y1; ++y) {
     const double sy = static_cast<double>(y) + 0.5;
     double lo = x0 + 0.5, hi = x1 - 0.5;  // pixel centres
-    if (!bx.Narrow(sy, lo, hi) || !by.Narrow(sy, lo, hi)) continue;
+    if (!bx.Narrow(sy, lo, hi) || !by.Narrow(sy, lo, hi) || !clip.Narrow(sy, lo, hi)) continue;
     int begin = static_cast<int>(std::ceil(lo - 0.5));
     int end = static_cast<int>(std::floor(hi - 0.5)) + 1;
     while (begin < end && !covered(begin, y)) ++begin;
     while (end > begin && !covered(end - 1, y)) --end;
-    if (begin < end) row(Span{y, begin, end, map.Invert(centre(begin, y)), step});
+    if (begin < end) spans.push_back(Span{y, begin, end, map.Invert(centre(begin, y)), step});
   }
+  for (const Span& span : spans) row(span);
 }
 
 // ---- images -------------------------------------------------------------------
@@ -608,27 +678,44 @@ void DrawIcon(const Icon& icon, float alpha, Texture2D& target, const Clip& clip
 
 // ---- the walk -----------------------------------------------------------------
 
-void Draw(GameObject& g, bool inCanvas, Texture2D& target, const Clip& clip) {
+// `clip` narrowed by the masks on `g`, or null when it has none.
+std::optional<Clip> MaskedBy(const GameObject& g, const Clip& clip) {
+  std::optional<Clip> masked;
+  for (RectMask2D* mask : g.GetComponents<RectMask2D>()) {
+    const auto* rt = dynamic_cast<const RectTransform*>(g.transform());
+    if (!mask->enabled() || !rt) continue;
+    if (!masked) masked = clip;
+    const std::array<Vector3, 4> c = rt->GetWorldCorners();
+    masked->Add(MakeAffine(c[0].xy(), c[3].xy() - c[0].xy(), c[1].xy() - c[0].xy()));
+  }
+  return masked;
+}
+
+void DrawGraphics(const GameObject& g, Texture2D& target, const Clip& clip) {
+  const float alpha = CanvasGroup::EffectiveAlpha(&g);
+  if (!(alpha > 0)) return;
+  for (Graphic* graphic : g.GetComponents<Graphic>()) {
+    if (!graphic->enabled()) continue;
+    if (auto* image = dynamic_cast<Image*>(graphic)) {
+      DrawImage(*image, alpha, target, clip);
+    } else if (auto* text = dynamic_cast<Text*>(graphic)) {
+      DrawText(*text, alpha, target, clip);
+    } else if (auto* icon = dynamic_cast<Icon*>(graphic)) {
+      DrawIcon(*icon, alpha, target, clip);
+    }
+  }
+}
+
+void Draw(GameObject& g, bool inCanvas, Texture2D& target, const Clip& outer) {
   if (!g.activeSelf() || g.destroyPending()) return;
   if (!inCanvas) {
     Canvas* canvas = g.GetComponent<Canvas>();
     inCanvas = canvas && canvas->enabled();
   }
-  if (inCanvas) {
-    const float alpha = CanvasGroup::EffectiveAlpha(&g);
-    if (alpha > 0) {
-      for (Graphic* graphic : g.GetComponents<Graphic>()) {
-        if (!graphic->enabled()) continue;
-        if (auto* image = dynamic_cast<Image*>(graphic)) {
-          DrawImage(*image, alpha, target, clip);
-        } else if (auto* text = dynamic_cast<Text*>(graphic)) {
-          DrawText(*text, alpha, target, clip);
-        } else if (auto* icon = dynamic_cast<Icon*>(graphic)) {
-          DrawIcon(*icon, alpha, target, clip);
-        }
-      }
-    }
-  }
+  const std::optional<Clip> masked = inCanvas ? MaskedBy(g, outer) : std::nullopt;
+  const Clip& clip = masked ? *masked : outer;
+  if (clip.empty()) return;  // the whole subtree is masked away
+  if (inCanvas) DrawGraphics(g, target, clip);
   for (std::size_t i = 0; i < g.children().size(); ++i) Draw(*g.children()[i], inCanvas, target, clip);
 }
 
@@ -637,8 +724,10 @@ void Draw(GameObject& g, bool inCanvas, Texture2D& target, const Clip& clip) {
 void DrawCanvases(Texture2D& target) {
   Engine* engine = Engine::Current();
   if (!engine || target.empty()) return;
-  const Clip clip{std::min(target.width(), Screen::width()), std::min(target.height(), Screen::height())};
-  if (clip.width <= 0 || clip.height <= 0) return;
+  Clip clip;
+  clip.x1 = std::min(target.width(), Screen::width());
+  clip.y1 = std::min(target.height(), Screen::height());
+  if (clip.empty()) return;
   for (const auto& scene : engine->scenes()) {
     if (!scene->isLoaded()) continue;
     for (GameObject* root : scene->GetRootGameObjects()) Draw(*root, false, target, clip);

@@ -577,5 +577,110 @@ TEST_F(UIDrawTest, AMissingIconFontIsReportedOnceAndDrawsNothing) {
   EXPECT_NE(errors[0].find("fonts-font-awesome"), std::string::npos) << errors[0];
 }
 
+// ---- masks ----------------------------------------------------------------------
+
+// A red image over the whole screen inside the masks that `build` makes
+// under the canvas (it returns the image's parent); a pixel is drawn exactly
+// when `kept` says its centre lies inside them.
+class UIDrawMaskTest;
+struct MaskCase {
+  std::string name;
+  std::function<GameObject*(UIDrawMaskTest& t, std::vector<RectTransform*>& masks)> build;
+  std::function<bool(Vector2 centre, const std::vector<RectTransform*>& masks)> kept;
+};
+void PrintTo(const MaskCase& c, std::ostream* os) { *os << c.name; }
+
+class UIDrawMaskTest : public UIDrawTest, public ::testing::WithParamInterface<MaskCase> {
+ public:
+  using UIDrawTest::Place;
+  using UIDrawTest::RT;
+  GameObject* Mask(const Rect& screen, std::vector<RectTransform*>& masks, GameObject* parent = nullptr) {
+    GameObject* g = Place(screen, parent);
+    g->AddComponent<RectMask2D>();
+    masks.push_back(RT(g));
+    return g;
+  }
+};
+
+bool InsideAll(Vector2 centre, const std::vector<RectTransform*>& masks) {
+  return std::all_of(masks.begin(), masks.end(), [&](RectTransform* m) { return m->ContainsScreenPoint(centre); });
+}
+
+TEST_P(UIDrawMaskTest, OnlyWhatLiesInsideEveryMaskIsDrawn) {
+  std::vector<RectTransform*> masks;
+  GameObject* holder = GetParam().build(*this, masks);
+  // The image covers the screen wherever its parent stands.
+  Image* image = GameObject::CreateUI("Image", holder)->AddComponent<Image>();
+  image->color = {1, 0, 0, 1};
+  RT(image->gameObject())->sizeDelta = {4 * kWidth, 4 * kHeight};
+  ui::DrawCanvases(target);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const bool kept = GetParam().kept({x + 0.5f, y + 0.5f}, masks);
+      ASSERT_EQ(target.GetPixel(x, y), kept ? kRed : kBlack) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, UIDrawMaskTest,
+    ::testing::Values(
+        MaskCase{"OneMask", [](UIDrawMaskTest& t, auto& m) { return t.Mask({20, 10, 40, 30}, m); },
+                 [](Vector2 c, const auto&) { return c.x >= 20 && c.x < 60 && c.y >= 10 && c.y < 40; }},
+        // Off pixel edges, a pixel is kept by its centre.
+        MaskCase{"OffTheGrid",
+                 [](UIDrawMaskTest& t, auto& m) { return t.Mask({20.4f, 9.6f, 40, 30.2f}, m); },
+                 [](Vector2 c, const auto&) { return c.x >= 20.4f && c.x < 60.4f && c.y >= 9.6f && c.y < 39.8f; }},
+        MaskCase{"NestedMasksOverlap",
+                 [](UIDrawMaskTest& mt, auto& m) {
+                   GameObject* outer = mt.Mask({20, 10, 40, 30}, m);
+                   GameObject* between = mt.Place({0, 0, 40, 30}, outer);  // no mask of its own
+                   return mt.Mask({20, 20, 30, 20}, m, between);           // (40, 30) to (70, 50) on the screen
+                 },
+                 [](Vector2 c, const auto&) { return c.x >= 40 && c.x < 60 && c.y >= 30 && c.y < 40; }},
+        MaskCase{"TurnedMaskClipsToItsOwnShape",
+                 [](UIDrawMaskTest& t, auto& m) {
+                   GameObject* mask = t.Mask({28, 12, 40, 40}, m);
+                   mask->transform()->SetLocalEulerAngles({0, 0, 30});
+                   return mask;
+                 },
+                 InsideAll},
+        MaskCase{"TurnedPanel",
+                 [](UIDrawMaskTest& mt, auto& m) {
+                   GameObject* turn = mt.Place({48, 32, 0, 0});
+                   turn->transform()->SetLocalEulerAngles({0, 0, 90});
+                   GameObject* mask = mt.Mask({0, 0, 60, 20}, m, turn);
+                   mt.RT(mask)->anchorMin = mt.RT(mask)->anchorMax = {0.5f, 0.5f};
+                   mt.RT(mask)->anchoredPosition = {0, 0};
+                   return mask;
+                 },
+                 [](Vector2 c, const auto&) { return c.x >= 38 && c.x < 58 && c.y >= 2 && c.y < 62; }},
+        MaskCase{"DisabledMask",
+                 [](UIDrawMaskTest& t, auto& m) {
+                   GameObject* mask = t.Mask({20, 10, 40, 30}, m);
+                   mask->GetComponent<RectMask2D>()->SetEnabled(false);
+                   return mask;
+                 },
+                 [](Vector2, const auto&) { return true; }},
+        MaskCase{"EmptyMask", [](UIDrawMaskTest& t, auto& m) { return t.Mask({20, 10, 40, 0}, m); },
+                 [](Vector2, const auto&) { return false; }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(UIDrawTest, AMaskCutsTextAtItsEdge) {
+  if (!Font::Default()->loaded()) GTEST_SKIP() << "no CJK font";
+  GameObject* mask = Place({24, 8, 24, 48});  // the left half of the text's box
+  mask->AddComponent<RectMask2D>();
+  Text* text = Place({0, 0, 48, 48}, mask)->AddComponent<Text>();  // (24, 8) to (72, 56) on the screen
+  text->text = "山";
+  text->fontSize = 32;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->color = Color::white();
+  ui::DrawCanvases(target);
+  const Ink ink = FindInk(target);
+  ASSERT_GT(ink.count, 10);
+  EXPECT_GE(ink.xMin, 24);
+  EXPECT_EQ(ink.xMax, 47) << "the glyph's middle stroke is cut at the mask's right edge";
+}
+
 }  // namespace
 }  // namespace orolume::platform

@@ -21,27 +21,44 @@ std::vector<std::string>& Log() {
   return log;
 }
 
-void Note(const Component& c, const std::string& what) { Log().push_back(c.gameObject()->name + "." + what); }
-
-class DragRecorder : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+// Notes an event as the object's name, the component's tag and the event.
+class Noter : public Component {
  public:
-  void OnBeginDrag(PointerEventData&) override { Note(*this, "BeginDrag"); }
-  void OnDrag(PointerEventData& e) override { Note(*this, "Drag" + std::to_string(static_cast<int>(e.delta.x))); }
-  void OnEndDrag(PointerEventData&) override { Note(*this, "EndDrag"); }
+  std::string tag;  // tells apart components on one object
+
+ protected:
+  void Note(const std::string& what) const { Log().push_back(gameObject()->name + tag + "." + what); }
 };
 
-class Recorder : public DragRecorder,
-                 public IPointerDownHandler,
-                 public IPointerUpHandler,
-                 public IPointerClickHandler {
+class DragRecorder : public Noter, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
  public:
-  void OnPointerDown(PointerEventData&) override { Note(*this, "Down"); }
-  void OnPointerUp(PointerEventData&) override { Note(*this, "Up"); }
+  void OnBeginDrag(PointerEventData&) override { Note("BeginDrag"); }
+  void OnDrag(PointerEventData& e) override { Note("Drag" + std::to_string(static_cast<int>(e.delta.x))); }
+  void OnEndDrag(PointerEventData&) override { Note("EndDrag"); }
+};
+
+// Takes presses, releases and clicks, as a switch does.
+class PressRecorder : public Noter, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+ public:
+  void OnPointerDown(PointerEventData&) override { Note("Down"); }
+  void OnPointerUp(PointerEventData&) override { Note("Up"); }
   void OnPointerClick(PointerEventData& e) override {
-    Note(*this, "Click");
+    Note("Click");
     clickCount = e.clickCount;
   }
   int clickCount = 0;
+};
+
+class UpRecorder : public Noter, public IPointerUpHandler {
+ public:
+  void OnPointerUp(PointerEventData&) override { Note("Up"); }
+};
+
+class Recorder : public PressRecorder, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+ public:
+  void OnBeginDrag(PointerEventData&) override { Note("BeginDrag"); }
+  void OnDrag(PointerEventData& e) override { Note("Drag" + std::to_string(static_cast<int>(e.delta.x))); }
+  void OnEndDrag(PointerEventData&) override { Note("EndDrag"); }
 };
 
 class UIEventsTest : public ::testing::Test {
@@ -263,6 +280,110 @@ TEST_F(UIEventsTest, FingersAreIndependent) {
   engine.Frame();
   EXPECT_THAT(Log(), ElementsAre("A.Down", "B.Down", "B.BeginDrag", "B.Drag60", "A.Up", "A.Click", "B.Up",
                                  "B.Click", "B.EndDrag"));
+}
+
+// ---- handlers sharing an object, bubbling ---------------------------------
+
+// A scroll view's object may carry two handlers, as the scroll view and an
+// arbiter beside it: a gesture that starts on a child without handlers
+// reaches both with every event, in component order.
+TEST_F(UIEventsTest, HandlersOnOneObjectAllGetEveryEventInComponentOrder) {
+  GameObject* view = Box("View", canvas, {0, 0, 400, 400});
+  view->AddComponent<Recorder>()->tag = "1";
+  view->AddComponent<Recorder>()->tag = "2";
+  Box("Handle", view, {100, 100, 50, 50});
+  device.TouchDown(1, {120, 120});
+  engine.Frame();
+  device.TouchMove(1, {150, 120});
+  engine.Frame();
+  device.TouchUp(1, {150, 120});
+  engine.Frame();
+  EXPECT_THAT(Log(), ElementsAre("View1.Down", "View2.Down", "View1.BeginDrag", "View2.BeginDrag", "View1.Drag30",
+                                 "View2.Drag30", "View1.Up", "View2.Up", "View1.Click", "View2.Click",
+                                 "View1.EndDrag", "View2.EndDrag"));
+}
+
+// Which events a child's own handlers keep from the view above it: a press
+// and its release go together to the nearest object that takes presses, the
+// drag to the nearest that takes drags.
+TEST_F(UIEventsTest, AChildsOwnHandlerStopsTheBubblingOfItsKindOnly) {
+  struct Case {
+    std::string name;
+    std::function<void(GameObject* child)> handlers;
+    std::vector<std::string> events;
+  };
+  const std::vector<Case> cases = {
+      {"no handlers",
+       [](GameObject*) {},
+       {"View.Down", "View.BeginDrag", "View.Drag30", "View.Up", "View.Click", "View.EndDrag"}},
+      {"presses, as a switch",
+       [](GameObject* c) { c->AddComponent<PressRecorder>(); },
+       {"Child.Down", "View.BeginDrag", "View.Drag30", "Child.Up", "View.EndDrag"}},
+      {"drags",
+       [](GameObject* c) { c->AddComponent<DragRecorder>(); },
+       {"View.Down", "Child.BeginDrag", "Child.Drag30", "View.Up", "Child.EndDrag"}},
+      // The release goes where the press went.
+      {"releases only",
+       [](GameObject* c) { c->AddComponent<UpRecorder>(); },
+       {"View.Down", "View.BeginDrag", "View.Drag30", "View.Up", "View.Click", "View.EndDrag"}},
+  };
+  for (const Case& c : cases) {
+    GameObject* view = Box("View", canvas, {0, 0, 400, 400});
+    view->AddComponent<Recorder>();
+    c.handlers(Box("Child", view, {100, 100, 50, 50}));
+    Log().clear();
+    device.TouchDown(1, {120, 120});
+    engine.Frame();
+    device.TouchMove(1, {150, 120});
+    engine.Frame();
+    device.TouchUp(1, {150, 120});
+    engine.Frame();
+    EXPECT_EQ(Log(), c.events) << c.name;
+    Destroy(view);
+    engine.Frame();
+  }
+}
+
+// ---- masks ---------------------------------------------------------------------
+
+TEST_F(UIEventsTest, WhatAMaskHidesTakesNoHits) {
+  GameObject* back = Box("Back", canvas, {0, 0, 800, 600});
+  GameObject* view = Box("View", canvas, {100, 100, 200, 200});
+  auto* mask = view->AddComponent<RectMask2D>();
+  GameObject* row = Box("Row", view, {150, 250, 100, 100});  // sticks out above the view
+  GameObject* inner = Box("Inner", view, {250, 150, 100, 100});  // and this on the right
+  inner->AddComponent<RectMask2D>();
+  GameObject* deep = Box("Deep", inner, {200, 100, 200, 60});
+  struct Case {
+    Vector2 at;
+    GameObject* hit;
+  };
+  const Case cases[] = {
+      {{200, 275}, row},  {{200, 325}, back},   // the row outside the view is hidden
+      {{275, 155}, deep}, {{225, 155}, view},   // the deep one only shows inside both masks
+      {{325, 155}, back}, {{275, 120}, view},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ui::Raycast(c.at), c.hit) << c.at.x << "," << c.at.y;
+  mask->SetEnabled(false);
+  EXPECT_EQ(ui::Raycast({200, 325}), row) << "a disabled mask hides nothing";
+  EXPECT_EQ(ui::Raycast({325, 155}), deep);
+}
+
+// A turned mask hides by its own turned shape, not its bounding box.
+TEST_F(UIEventsTest, ATurnedMaskHidesByItsOwnShape) {
+  GameObject* back = Box("Back", canvas, {0, 0, 800, 600});
+  GameObject* turn = GameObject::CreateUI("Turn", canvas);
+  RT(turn)->sizeDelta = {100, 100};  // centred at (400, 300)
+  turn->AddComponent<RectMask2D>();
+  turn->transform()->SetLocalEulerAngles({0, 0, 45});
+  GameObject* bar = GameObject::CreateUI("Bar", turn);
+  RT(bar)->sizeDelta = {400, 20};
+  bar->AddComponent<Image>();
+  const Vector2 centre{400, 300};
+  const Vector2 along = (RT(bar)->GetWorldCorners()[3] - RT(bar)->GetWorldCorners()[0]).xy() / 400;
+  EXPECT_EQ(ui::Raycast(centre + along * 40), bar);
+  EXPECT_EQ(ui::Raycast(centre - along * 40), bar);
+  EXPECT_EQ(ui::Raycast(centre + along * 60), back) << "inside the mask's bounding box, outside the mask";
 }
 
 }  // namespace
