@@ -215,7 +215,7 @@ void ScrollRect::SetNormalizedAlong(int axis, float value) {
   Vector2 position = content->anchoredPosition;
   At(position, axis) += wantedMin - At(contentBounds.min, axis);
   content->anchoredPosition = position;
-  At(velocity, axis) = 0;
+  FollowOutsideMove();
 }
 
 Vector2 ScrollRect::normalizedPosition() const { return {NormalizedAlong(0), NormalizedAlong(1)}; }
@@ -232,36 +232,74 @@ void ScrollRect::MoveContentTo(Vector2 anchoredPosition) {
   if (!horizontal) anchoredPosition.x = content->anchoredPosition.x;
   if (!vertical) anchoredPosition.y = content->anchoredPosition.y;
   content->anchoredPosition = anchoredPosition;
+  lastPosition_ = anchoredPosition;
+}
+
+void ScrollRect::FollowOutsideMove() {
+  // A move made through the content's Transform shows in its anchors only
+  // once they are brought in line.
+  content->ForceUpdateRectTransforms();
+  const Vector2 moved = content->anchoredPosition - lastPosition_;
+  if (moved == Vector2{}) return;
+  velocity = Vector2{};
+  contentStart_ += moved;
+  framePosition_ += moved;
+  lastPosition_ = content->anchoredPosition;
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
-  if (!content || !ViewRect()) return;
+  if (dragging_ || !content || !ViewRect()) return;
+  content->ForceUpdateRectTransforms();
+  dragPointer_ = eventData.pointerId;
   pointerStart_ = ViewRect()->ScreenToLocal(eventData.position);
-  contentStart_ = content->anchoredPosition;
+  contentStart_ = lastPosition_ = framePosition_ = content->anchoredPosition;
+  velocity = Vector2{};  // the finger has caught the content
   dragging_ = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
-  if (!dragging_ || !content || !ViewRect()) return;
-  Vector2 position = contentStart_ + (ViewRect()->ScreenToLocal(eventData.position) - pointerStart_);
+  if (!dragging_ || eventData.pointerId != dragPointer_ || !content || !ViewRect()) return;
+  FollowOutsideMove();
+  const Vector2 pointer = ViewRect()->ScreenToLocal(eventData.position);
+  // Along an axis that is off, the hold moves with the finger, so that the
+  // axis, once on again, goes on from there.
+  const bool enabled[2] = {horizontal, vertical};
+  for (int axis = 0; axis < 2; ++axis) {
+    if (enabled[axis]) continue;
+    At(pointerStart_, axis) = At(pointer, axis);
+    At(contentStart_, axis) = At(content->anchoredPosition, axis);
+  }
+  Vector2 position = contentStart_ + (pointer - pointerStart_);
   position += Offset(position - content->anchoredPosition);
   MoveContentTo(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData& eventData) {
+  if (!dragging_ || eventData.pointerId != dragPointer_) return;
+  dragging_ = false;
+  dragPointer_ = -1;
+}
+
+void ScrollRect::OnDisable() {
+  dragging_ = false;
+  dragPointer_ = -1;
+  velocity = Vector2{};
+}
 
 void ScrollRect::Start() {
   if (!content) return;
-  previousPosition_ = content->anchoredPosition;
+  content->ForceUpdateRectTransforms();
+  lastPosition_ = framePosition_ = previousPosition_ = content->anchoredPosition;
   previousContent_ = ContentBounds();
   previousView_ = ViewBounds();
 }
 
 void ScrollRect::LateUpdate() {
   if (!content) return;
+  FollowOutsideMove();
   const float dt = Time::deltaTime();
   if (!dragging_ && (Offset({}) != Vector2{} || velocity != Vector2{})) {
-    // Below this speed (pixels per second) the glide has visibly stopped.
+    // Below this speed (viewport units per second) the glide has visibly stopped.
     constexpr float kStopSpeed = 1;
     Vector2 position = content->anchoredPosition;
     for (int axis = 0; axis < 2; ++axis) {
@@ -277,9 +315,13 @@ void ScrollRect::LateUpdate() {
     MoveContentTo(position + clamp);
   }
   if (dragging_ && inertia) {
-    const Vector2 moved = (content->anchoredPosition - previousPosition_) / dt;
+    const Vector2 moved = (content->anchoredPosition - framePosition_) / dt;
     velocity = Vector2::Lerp(velocity, moved, dt * 10);
   }
+  // An axis that is off keeps no speed, so none is left when it comes on.
+  if (!horizontal) velocity.x = 0;
+  if (!vertical) velocity.y = 0;
+  framePosition_ = content->anchoredPosition;
   const Bounds contentBounds = ContentBounds();
   const Bounds view = ViewBounds();
   if (content->anchoredPosition != previousPosition_ || contentBounds != previousContent_ || view != previousView_) {

@@ -76,9 +76,21 @@ class InputField : public Selectable, public IPointerClickHandler {
   bool focused_ = false;
 };
 
-// Drags move the content within the viewport, never past its edges; after
-// a drag, the content glides on with its velocity, slowing down. Content
-// sits in the viewport (its parent), unrotated.
+// Drags move the content within the viewport, never past its ends; after
+// a drag, the content glides on with its velocity, slowing down, and stops
+// at an end. Content no larger than the viewport along an axis stays put
+// there, at the side its pivot names. The content sits in the viewport (its
+// parent), and drags are measured in the viewport's own frame, so a turned
+// viewport scrolls along its own axes. Put a RectMask2D on the viewport to
+// hide and shield what lies outside it.
+//
+// One finger drives a drag at a time: the first to begin it, until it ends.
+// Both axis flags may change at any moment. An axis switched off holds the
+// content still along it, drops the drag's movement along it and stops the
+// glide along it; switched on again, even during a drag, it scrolls on from
+// where the finger is then, with no jump and no glide left over. Moving the
+// content from outside (its anchoredPosition, or the normalized position)
+// stops the glide; a drag in progress goes on from the new place.
 class ScrollRect : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
  public:
   Ref<RectTransform> content;
@@ -87,7 +99,7 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   bool vertical = true;
   bool inertia = true;
   float decelerationRate = 0.135f;  // the share of velocity left after one second
-  Vector2 velocity;                 // of the content, pixels per second
+  Vector2 velocity;                 // of the content, viewport units per second
   UIEvent<Vector2> onValueChanged;  // the normalized position, whenever the content moved
 
   // 0 shows the content's left (bottom) edge, 1 its right (top) edge.
@@ -103,6 +115,9 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   void OnEndDrag(PointerEventData& eventData) override;
   void Start() override;
   void LateUpdate() override;
+  // A drag whose end a disabled scroll view cannot hear is over, and so is
+  // the glide.
+  void OnDisable() override;
 
  private:
   struct Bounds {
@@ -121,10 +136,15 @@ class ScrollRect : public Component, public IBeginDragHandler, public IDragHandl
   float NormalizedAlong(int axis) const;
   void SetNormalizedAlong(int axis, float value);
   void MoveContentTo(Vector2 anchoredPosition);
+  // Takes in a move of the content that this scroll view did not make.
+  void FollowOutsideMove();
 
   bool dragging_ = false;
-  Vector2 pointerStart_;
+  int dragPointer_ = -1;
+  Vector2 pointerStart_;  // the drag's hold: the finger and the content
   Vector2 contentStart_;
+  Vector2 lastPosition_;   // where this scroll view last left the content
+  Vector2 framePosition_;  // the content at the end of the last frame, for the velocity
   Vector2 previousPosition_;
   Bounds previousContent_;
   Bounds previousView_;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -175,23 +177,59 @@ TEST_F(UIControlsTest, FocusGoesWhenThePressLandsElsewhere) {
 
 // ---- ScrollRect ----------------------------------------------------------------
 
+// Stands in for a component that shares the scroll view's object and takes a
+// gesture from it, as a slider's arbiter does: vertical scrolling off at the
+// `offAt`-th drag event, on again at the `onAt`-th or at the release.
+class Blocker : public Component,
+                public IPointerDownHandler,
+                public IPointerUpHandler,
+                public IBeginDragHandler,
+                public IDragHandler {
+ public:
+  Ref<ScrollRect> scroll;
+  int offAt = 0;
+  int onAt = 0;  // 0: at the release
+  int drags = 0;
+
+  // A release goes where the press went, so it takes the press too.
+  void OnPointerDown(PointerEventData&) override {}
+  void OnBeginDrag(PointerEventData&) override { drags = 0; }
+  void OnDrag(PointerEventData&) override {
+    ++drags;
+    if (drags == offAt) scroll->vertical = false;
+    if (drags == onAt) scroll->vertical = true;
+  }
+  void OnPointerUp(PointerEventData&) override { scroll->vertical = true; }
+};
+
 class UIScrollTest : public UIControlsTest {
  protected:
   UIScrollTest() {
-    // A 200 x 200 view at (100, 100) on a 200 x 600 list, top edges together.
-    GameObject* view = Box("View", {100, 100, 200, 200});
-    scroll = view->AddComponent<ScrollRect>();
+    scroll = MakeScroll(Box("View", {100, 100, 200, 200}), 600);
+    content = scroll->content.get();
+    scroll->onValueChanged.AddListener([this](Vector2 p) { positions.push_back(p.y); });
+    engine.Frame();
+  }
+  // Makes `view` a vertical scroll view, without inertia, on a list as wide as
+  // it and `listHeight` tall, their top edges together.
+  static ScrollRect* MakeScroll(GameObject* view, float listHeight) {
+    auto* scroll = view->AddComponent<ScrollRect>();
     scroll->horizontal = false;
     scroll->inertia = false;
     GameObject* list = GameObject::CreateUI("List", view);
-    content = RT(list);
-    content->anchorMin = {0, 1};
-    content->anchorMax = {1, 1};
-    content->pivot = {0.5f, 1};
-    content->sizeDelta = {0, 600};
-    scroll->content = content;
-    scroll->onValueChanged.AddListener([this](Vector2 p) { positions.push_back(p.y); });
-    engine.Frame();
+    RectTransform* rt = RT(list);
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    rt->sizeDelta = {0, listHeight};
+    scroll->content = rt;
+    return scroll;
+  }
+  // A finger pressed at `from`, moved by `step` `steps` times, one frame each.
+  void Swipe(int finger, Vector2 from, Vector2 step, int steps) {
+    std::vector<Vector2> path{from};
+    for (int i = 1; i <= steps; ++i) path.push_back(from + step * static_cast<float>(i));
+    Drag(finger, path);
   }
 
   ScrollRect* scroll = nullptr;
@@ -232,15 +270,195 @@ TEST_F(UIScrollTest, AFlungListGlidesOnAndSlowsToAStop) {
   EXPECT_GT(scroll->velocity.y, 0);
   device.TouchUp(1, {200, 145});
   engine.Frame();
-  const float released = content->anchoredPosition.y;
-  engine.Frame();
-  EXPECT_GT(content->anchoredPosition.y, released);
+  float last = content->anchoredPosition.y;
+  float lastStep = INFINITY;
+  for (int frame = 0; frame < 10; ++frame) {
+    engine.Frame();
+    const float step = content->anchoredPosition.y - last;
+    EXPECT_GT(step, 0) << "frame " << frame << ": it glides on";
+    EXPECT_LT(step, lastStep) << "frame " << frame << ": slower each frame";
+    last = content->anchoredPosition.y;
+    lastStep = step;
+  }
   engine.Advance(10);
   EXPECT_EQ(scroll->velocity.y, 0);
   const float settled = content->anchoredPosition.y;
   EXPECT_LT(settled, 400) << "a gentle fling slows to a stop before the end";
   engine.Frame();
   EXPECT_EQ(content->anchoredPosition.y, settled);
+}
+
+TEST_F(UIScrollTest, AGlideStopsAtEitherEnd) {
+  scroll->inertia = true;
+  struct Case {
+    float step;  // pixels per frame, up (towards the end) or down (towards the top)
+    float end;
+  };
+  for (const Case& c : {Case{40, 400}, Case{-40, 0}}) {
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    Swipe(1, {200, 200}, {0, c.step}, 3);
+    device.TouchUp(1, {200, 200 + 3 * c.step});
+    engine.Frame();
+    EXPECT_NE(scroll->velocity.y, 0) << c.step;
+    engine.Advance(2);
+    EXPECT_NEAR(content->anchoredPosition.y, c.end, 1e-3) << c.step << ": a fast fling stops at the end";
+    EXPECT_EQ(scroll->velocity.y, 0) << c.step;
+  }
+}
+
+// Content that fits the view: whichever way it is dragged or flung, it stays
+// where its pivot puts it.
+TEST_F(UIScrollTest, ContentSmallerThanTheViewStaysPut) {
+  struct Case {
+    Vector2 pivot;
+    float y;  // the content's top, in screen pixels
+  };
+  const Case cases[] = {{{0.5f, 1}, 300}, {{0.5f, 0}, 150}};
+  for (const Case& c : cases) {
+    GameObject* view = Box("Short", {400, 100, 200, 200});
+    ScrollRect* small = MakeScroll(view, 50);
+    small->inertia = true;
+    small->horizontal = true;
+    RectTransform* list = small->content.get();
+    list->pivot = c.pivot;
+    list->anchorMin.y = list->anchorMax.y = c.pivot.y;
+    engine.Frame();
+    for (Vector2 step : {Vector2{0, 30}, Vector2{0, -30}, Vector2{30, 0}}) {
+      Swipe(1, {500, 200}, step, 4);
+      device.TouchUp(1, Vector2{500, 200} + step * 4);
+      engine.Advance(1);
+      EXPECT_FLOAT_EQ(list->ScreenRect().yMax(), c.y) << c.pivot.y << " " << step.x << "," << step.y;
+      EXPECT_FLOAT_EQ(list->ScreenRect().xMin(), 400) << c.pivot.y << " " << step.x << "," << step.y;
+    }
+    Destroy(view);
+    engine.Frame();
+  }
+}
+
+// A gesture taken from the scroll view part-way: while vertical scrolling is
+// off the list holds still, none of the blocked gesture's speed is left at
+// the release, and scrolling switched back on goes on from where the finger
+// is, without a jump. The drag events come at y 125, 140, ... 200.
+TEST_F(UIScrollTest, VerticalScrollingSwitchedOffMidGestureHoldsTheContent) {
+  struct Case {
+    std::string name;
+    bool blockerFirst;  // in component order
+    int offAt, onAt;
+    float released;  // the list's place at the release
+    bool glides;
+  };
+  const std::vector<Case> cases = {
+      {"never off", true, 0, 0, 75, true},
+      {"off at the third drag", true, 3, 0, 15, false},
+      {"off at the third drag, after the scroll view saw it", false, 3, 0, 30, false},
+      {"off at the second, on again at the fifth", true, 2, 5, 30, true},
+  };
+  for (const Case& c : cases) {
+    GameObject* view = Box("Shared", {400, 100, 200, 200});
+    Blocker* blocker = c.blockerFirst ? view->AddComponent<Blocker>() : nullptr;
+    ScrollRect* scroll = MakeScroll(view, 600);
+    if (!blocker) blocker = view->AddComponent<Blocker>();
+    blocker->scroll = scroll;
+    blocker->offAt = c.offAt;
+    blocker->onAt = c.onAt;
+    scroll->inertia = true;
+    RectTransform* list = scroll->content.get();
+    engine.Frame();
+
+    Swipe(1, {500, 110}, {0, 15}, 6);
+    EXPECT_FLOAT_EQ(list->anchoredPosition.y, c.released) << c.name;
+    device.TouchUp(1, {500, 200});
+    engine.Frame();
+    EXPECT_TRUE(scroll->vertical) << c.name;
+    engine.Advance(0.5);
+    EXPECT_EQ(list->anchoredPosition.y > c.released, c.glides) << c.name;
+
+    // The next gesture scrolls from where the list stands.
+    engine.Advance(5);
+    const float before = list->anchoredPosition.y;
+    blocker->offAt = 0;
+    Swipe(1, {500, 110}, {0, 20}, 2);
+    EXPECT_FLOAT_EQ(list->anchoredPosition.y, std::min(before + 20, 400.0f)) << c.name;
+    device.TouchUp(1, {500, 150});
+    Destroy(view);
+    engine.Frame();
+  }
+}
+
+// The panel puts its list back to the top while it glides, or while a
+// finger drags it: the glide stops there, and the drag goes on from there.
+TEST_F(UIScrollTest, PuttingTheContentBackStopsItsGlide) {
+  scroll->inertia = true;
+  Swipe(1, {200, 110}, {0, 30}, 4);
+  device.TouchUp(1, {200, 230});
+  engine.Frames(2);
+  ASSERT_GT(scroll->velocity.y, 0) << "it glides";
+  content->anchoredPosition = {0, 0};
+  engine.Frame();
+  EXPECT_EQ(scroll->velocity.y, 0);
+  engine.Advance(1);
+  EXPECT_EQ(content->anchoredPosition.y, 0);
+
+  Swipe(1, {200, 110}, {0, 30}, 3);
+  ASSERT_FLOAT_EQ(content->anchoredPosition.y, 60);
+  content->anchoredPosition = {0, 0};
+  engine.Frame();
+  device.TouchMove(1, {200, 220});
+  engine.Frame();
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 20) << "the finger's further 20 pixels, not a jump back to 80";
+}
+
+TEST_F(UIScrollTest, TheFirstFingerDrivesTheDragAlone) {
+  Swipe(1, {150, 110}, {0, 20}, 2);
+  ASSERT_FLOAT_EQ(content->anchoredPosition.y, 20);
+  Swipe(2, {250, 110}, {0, 50}, 2);
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 20) << "a second finger moves nothing";
+  device.TouchMove(1, {150, 170});
+  engine.Frame();
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 40) << "the first goes on as if alone";
+  device.TouchUp(2, {250, 210});
+  engine.Frame();
+  device.TouchMove(1, {150, 180});
+  engine.Frame();
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 50) << "the second's release does not end the first's drag";
+  device.TouchUp(1, {150, 180});
+  engine.Frame();
+  Swipe(2, {250, 110}, {0, 20}, 2);
+  EXPECT_FLOAT_EQ(content->anchoredPosition.y, 70) << "once it is over, any finger drags";
+}
+
+// A scroll view turned with the panel that holds it, as the screen in
+// landscape turns it, scrolls along its own vertical axis: a finger moving
+// along the view's up on the screen raises the list; one moving across does
+// not move it.
+TEST_F(UIScrollTest, ATurnedViewScrollsAlongItsOwnAxis) {
+  for (float degrees : {90.0f, -90.0f, 180.0f, 30.0f}) {
+    GameObject* turn = GameObject::CreateUI("Turn", canvas);
+    RT(turn)->sizeDelta = {0, 0};
+    RT(turn)->anchoredPosition = {150, 0};  // (550, 300) on the screen
+    turn->transform()->SetLocalEulerAngles({0, 0, degrees});
+    GameObject* view = GameObject::CreateUI("Turned", turn);
+    RT(view)->sizeDelta = {200, 200};
+    view->AddComponent<Image>();
+    RectTransform* list = MakeScroll(view, 600)->content.get();
+    engine.Frame();
+    const std::array<Vector3, 4> corners = RT(view)->GetWorldCorners();
+    const Vector2 up = (corners[1] - corners[0]).xy() / 200;
+    const Vector2 across = (corners[3] - corners[0]).xy() / 200;
+    const Vector2 centre{550, 300};
+
+    Drag(1, {centre, centre + up * 20, centre + up * 120});
+    EXPECT_NEAR(list->anchoredPosition.y, 100, 1e-3) << degrees;
+    device.TouchUp(1, centre + up * 120);
+    engine.Frame();
+    Drag(1, {centre, centre + across * 20, centre + across * 80});
+    device.TouchUp(1, centre + across * 80);
+    engine.Frame();
+    EXPECT_NEAR(list->anchoredPosition.y, 100, 1e-3) << degrees;
+    EXPECT_EQ(list->anchoredPosition.x, 0) << degrees;
+    Destroy(turn);
+    engine.Frame();
+  }
 }
 
 }  // namespace
