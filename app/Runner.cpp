@@ -695,8 +695,8 @@ class PanelWatch {
 
 // Reports a value of the view's adjusters once it has settled: changed since
 // it was last reported, and unchanged since the frame before.
-// The display settings as the app holds them, with the terrain's pixel
-// error of the quality in force: each change is reported.
+// The display settings as the app holds them, with the quality step in
+// force: each change is reported.
 class SettingsWatch {
  public:
   void Check(std::ostream& out, bool report) {
@@ -709,7 +709,9 @@ class SettingsWatch {
         {"list colouring", OnOff(Setting::hundred)},
         {"compass strip", OnOff(Setting::displayCompass)},
         {"grid", OnOff(Setting::displayGrid)},
-        {"terrain pixel error", std::to_string(Setting::quality)},
+        // Loading sets the step, so the pixel error is always 3 × step + 2.
+        {"quality step", std::to_string((Setting::quality - 2) / 3) + " (pixel error " +
+                             std::to_string(Setting::quality) + ")"},
     };
     for (std::size_t i = 0; report && i < now.size(); ++i) {
       if (i < last_.size() && now[i].second == last_[i].second) continue;
