@@ -306,10 +306,11 @@ void ForEachCoveredSpan(const Affine& map, float w, float h, const Clip& clip, R
   if (x0 >= x1) return;
 
   const auto centre = [](int x, int y) { return Vector2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f}; };
+  const bool masked = !clip.masks.empty();
   const auto covered = [&](int x, int y) {
     const Vector2 c = centre(x, y);
     const Vector2 p = map.Invert(c);
-    return p.x >= 0 && p.x < w && p.y >= 0 && p.y < h && clip.Keeps(c);
+    return p.x >= 0 && p.x < w && p.y >= 0 && p.y < h && (!masked || clip.Keeps(c));
   };
   const auto [bx, by] = FrameBounds(map, w, h);
   const Vector2 step{map.ey.y / map.det, -map.ex.y / map.det};
@@ -320,7 +321,7 @@ void ForEachCoveredSpan(const Affine& map, float w, float h, const Clip& clip, R
   for (int y = y0; y < y1; ++y) {
     const double sy = static_cast<double>(y) + 0.5;
     double lo = x0 + 0.5, hi = x1 - 0.5;  // pixel centres
-    if (!bx.Narrow(sy, lo, hi) || !by.Narrow(sy, lo, hi) || !clip.Narrow(sy, lo, hi)) continue;
+    if (!bx.Narrow(sy, lo, hi) || !by.Narrow(sy, lo, hi) || (masked && !clip.Narrow(sy, lo, hi))) continue;
     int begin = static_cast<int>(std::ceil(lo - 0.5));
     int end = static_cast<int>(std::floor(hi - 0.5)) + 1;
     while (begin < end && !covered(begin, y)) ++begin;
