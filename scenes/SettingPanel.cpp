@@ -351,6 +351,8 @@ Setting* BuildSettingPanel(GameObject* canvas, GameObject* gridParent, Peak* pea
   // has stopped the scrolling before the scroll view sees that drag.
   auto* arbiter = panel->AddComponent<ScrollSlider>();
   auto* scroll = panel->AddComponent<ScrollRect>();
+  // What scrolls out of the panel is neither drawn nor touched.
+  panel->AddComponent<RectMask2D>();
   scroll->horizontal = false;
   scroll->vertical = true;
   setting->scrollRect = scroll;

@@ -10,6 +10,7 @@
 
 #include "frame/Performance.h"
 #include "frame/Setting.h"
+#include "frame/StaticCoroutine.h"
 #include "frame/SettingSlider.h"
 #include "frame/SettingSwitch.h"
 #include "frame/UI.h"
@@ -404,13 +405,14 @@ TEST_F(SettingPanelTest, ItScrollsWhereItDoesNotFitAndReturnsToTheTopWhereItDoes
     float roll;
     bool scrolls;
     float roomHeight;  // pixels along the panel's height
+    Vector2 up;        // the content's up on the screen
   } cases[] = {
-      {"portrait", kWidth, kHeight, 0, false, 0},
-      {"landscape", kWidth, kHeight, 90, true, kWidth - 2 * g - m},
-      {"portrait again", kWidth, kHeight, 0, false, 0},
-      {"small", 720, 1280, 0, true, 1280 - 2 * g - kBottomInset},
-      {"flipped landscape", kWidth, kHeight, 270, true, kWidth - 2 * g - m},
-      {"back", kWidth, kHeight, 0, false, 0},
+      {"portrait", kWidth, kHeight, 0, false, 0, {0, 1}},
+      {"landscape", kWidth, kHeight, 90, true, kWidth - 2 * g - m, {1, 0}},
+      {"portrait again", kWidth, kHeight, 0, false, 0, {0, 1}},
+      {"small", 720, 1280, 0, true, 1280 - 2 * g - kBottomInset, {0, 1}},
+      {"flipped landscape", kWidth, kHeight, 270, true, kWidth - 2 * g - m, {-1, 0}},
+      {"back", kWidth, kHeight, 0, false, 0, {0, 1}},
   };
   for (const Case& c : cases) {
     device.screen = {c.width, c.height, kDpi,
@@ -423,8 +425,17 @@ TEST_F(SettingPanelTest, ItScrollsWhereItDoesNotFitAndReturnsToTheTopWhereItDoes
     if (c.scrolls) {
       EXPECT_NEAR(setting->panel->rect().height, c.roomHeight, 1e-2f) << c.name;
       EXPECT_GT(contentHeight, c.roomHeight) << c.name;
-      // As if the user had scrolled it.
-      setting->scaleTransform->anchoredPosition = {0, 200};
+      // The content beyond the panel's lower edge is clipped: a tap there
+      // reaches the mask.
+      const Rect r = setting->panel->ScreenRect();
+      const float half = c.up.y != 0 ? r.height / 2 : r.width / 2;
+      const Vector2 beyond = r.center() - c.up * (half + 5);
+      EXPECT_EQ(ui::Raycast(beyond), setting->mask->gameObject()) << c.name;
+      // A drag along the panel moves its content up, towards its end.
+      const Vector2 from = r.center();
+      Slide(from, from + c.up * 300, 5);
+      Lift(from + c.up * 300);
+      EXPECT_GT(setting->scaleTransform->anchoredPosition.y, 100) << c.name;
     } else {
       EXPECT_NEAR(setting->panel->rect().height, contentHeight, 1e-2f) << c.name;
       EXPECT_EQ(setting->scaleTransform->anchoredPosition, Vector2(0, 0)) << c.name;
@@ -463,6 +474,8 @@ TEST_F(SettingPanelTest, SettingsSurviveASecondRunOnTheSameDataFolder) {
   Setting::altitude = true;
   Setting::displayGrid = false;
   Setting::open = false;
+  // The static routines' host lives in the first run's scene.
+  StaticCoroutine::m_instance = nullptr;
   platform::device::Device second;
   Configure(second, folder);
   second.app.dataFolder = device.app.dataFolder;
