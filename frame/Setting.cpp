@@ -158,8 +158,7 @@ void Setting::Awake() {
 
 void Setting::Update() {
   Resize();
-  // Not while open: an opening tween takes its first step after this one, and
-  // a panel hidden under an open flag would leave the back key to no one.
+  // Not while open: the opening tween steps after this, and a panel hidden while open would swallow the back key.
   if (openRate == 0 && !open && ContentWidth(scaleTransform) > 0) gameObject()->SetActive(false);
 }
 

@@ -69,7 +69,8 @@ bool FindView(View& view) {
 Color Shade(const TerrainData& data, float x, float z, float distance) {
   const float s = static_cast<float>(data.spacing());
   const auto h = [&](float px, float pz) { return static_cast<float>(data.SurfaceHeight(px, pz)); };
-  const Vector3 normal = Vector3(-(h(x + s, z) - h(x - s, z)) / (2 * s), 1, -(h(x, z + s) - h(x, z - s)) / (2 * s)).normalized();
+  const Vector3 normal =
+      Vector3(-(h(x + s, z) - h(x - s, z)) / (2 * s), 1, -(h(x, z + s) - h(x, z - s)) / (2 * s)).normalized();
   const float light = 0.45f + 0.55f * std::max(0.0f, Vector3::Dot(normal, kSun));
   const Color lit(kGround.r * light, kGround.g * light, kGround.b * light);
   return Color::Lerp(lit, kHaze, 1 - std::exp(-distance / kHazeMetres));

@@ -200,7 +200,8 @@ RectTransform* OptionRow(const char* name, const char* highlight, GameObject* co
     Rect(icon)->pivot = {0.5f, 0.5f};
     icon->transform()->SetLocalScale({kOptionTitleScale, kOptionTitleScale, kOptionTitleScale});
     // The icon shrinks its title; it is drawn larger to match.
-    Rect(icon)->sizeDelta = {kOptionWidth / kOptionTitleScale - kOptionWidth, kOptionHeight / kOptionTitleScale - kOptionHeight};
+    Rect(icon)->sizeDelta = {kOptionWidth / kOptionTitleScale - kOptionWidth,
+                             kOptionHeight / kOptionTitleScale - kOptionHeight};
     button->icon = Rect(icon);
     button->title = AddText(Panel("Title", icon), title, kOptionFont, kInk, TextAnchor::MiddleCenter);
     ++type;
