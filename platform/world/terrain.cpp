@@ -66,6 +66,63 @@ void TerrainData::Build() {
     maxima_.push_back(std::move(coarse));
     blocksPerSide_.push_back(side);
   }
+  BuildDetail();
+}
+
+void TerrainData::BuildDetail() {
+  detailErrors_.clear();
+  const int n = cells();
+  constexpr float kNever = std::numeric_limits<float>::infinity();
+  for (int level = 1; (n & ((1 << level) - 1)) == 0; ++level) {
+    const int step = 1 << level;
+    const int side = n >> level;
+    const float inverseStep = 1.0f / static_cast<float>(step);
+    std::vector<float> errors(static_cast<std::size_t>(side) * side);
+    for (int cr = 0; cr < side; ++cr) {
+      for (int cc = 0; cc < side; ++cc) {
+        const int c0 = cc * step, r0 = cr * step;
+        const float h00 = height(c0, r0), h10 = height(c0 + step, r0), h01 = height(c0, r0 + step),
+                    h11 = height(c0 + step, r0 + step);
+        const float east = (h10 - h00) * inverseStep, north = (h01 - h00) * inverseStep,
+                    eastAbove = (h11 - h01) * inverseStep, northRight = (h11 - h10) * inverseStep;
+        float worst = 0;
+        // Heights near the float limit overflow the slopes; such a cell is
+        // never coarse enough, and a NaN would read as no error at all.
+        if (!std::isfinite(east + north + eastAbove + northRight)) worst = kNever;
+        // The coarse triangles are unions of fine ones, so the two surfaces
+        // differ most at a fine vertex. Along a fine row the north-west
+        // triangle holds i < j, the south-east one the rest.
+        for (int j = 0; j <= step && worst < kNever; ++j) {
+          const float* row = heights.data() + static_cast<std::size_t>(r0 + j) * resolution + c0;
+          const float northWest = h00 + static_cast<float>(j) * north;
+          const float southEast = h00 + static_cast<float>(j) * northRight;
+          for (int i = 0; i < j; ++i) {
+            worst = std::max(worst, std::fabs(row[i] - (northWest + static_cast<float>(i) * eastAbove)));
+          }
+          for (int i = j; i <= step; ++i) {
+            worst = std::max(worst, std::fabs(row[i] - (southEast + static_cast<float>(i) * east)));
+          }
+        }
+        if (level > 1) {
+          const float* finer = detailErrors_.back().data();
+          const std::size_t fineSide = static_cast<std::size_t>(side) * 2;
+          for (std::size_t dr = 0; dr < 2; ++dr) {
+            const float* two = finer + (2 * static_cast<std::size_t>(cr) + dr) * fineSide + 2 * cc;
+            worst = std::max(worst, std::max(two[0], two[1]));
+          }
+        }
+        errors[static_cast<std::size_t>(cr) * side + cc] = worst;
+      }
+    }
+    detailErrors_.push_back(std::move(errors));
+    if (side == 1) break;
+  }
+}
+
+std::size_t TerrainData::detailBytes() const {
+  std::size_t bytes = 0;
+  for (const std::vector<float>& level : detailErrors_) bytes += level.size() * sizeof(float);
+  return bytes;
 }
 
 double TerrainData::SurfaceHeight(double x, double z) const {

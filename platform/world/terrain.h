@@ -48,14 +48,34 @@ struct TerrainData {
   float minHeight() const { return minHeight_; }
   float maxHeight() const { return maxHeight_; }
 
+  // ---- level of detail, read by the renderer -------------------------
+  // Level k keeps every 2^k-th vertex a side, triangulated as the fine grid,
+  // for as long as the cells halve evenly; level 0 is the grid itself. A
+  // level's cell error is the largest height deviation of the fine grid from
+  // the level's surface within the cell, raised to the largest error of the
+  // finer cells inside it, so a level that fits a place means every finer
+  // one fits it too.
+  int detailLevels() const { return static_cast<int>(detailErrors_.size()) + 1; }
+  // Cells a side at `level`, 1 <= level < detailLevels(), their errors
+  // row-major, and the error of one.
+  int detailCells(int level) const { return cells() >> level; }
+  const float* detailErrors(int level) const { return detailErrors_[static_cast<std::size_t>(level) - 1].data(); }
+  float detailError(int level, int col, int row) const {
+    return detailErrors(level)[static_cast<std::size_t>(row) * detailCells(level) + col];
+  }
+  // Bytes held by the cell errors of every level.
+  std::size_t detailBytes() const;
+
  private:
   void Build();
+  void BuildDetail();
 
   double spacing_ = 0;
   float minHeight_ = 0;
   float maxHeight_ = 0;
   std::vector<std::vector<float>> maxima_;
   std::vector<int> blocksPerSide_;
+  std::vector<std::vector<float>> detailErrors_;  // levels 1 up
 };
 
 // A terrain tile. Its origin, the south-west corner, is its object's world
