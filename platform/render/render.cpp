@@ -1,6 +1,7 @@
 #include "platform/render/render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -26,6 +27,11 @@ constexpr float kMaxTan = 20;
 constexpr float kMinStep = 1;
 constexpr float kStepGrowth = 0.008f;
 constexpr int kSkipCooldown = 8;
+// A coarse level's cell is sampled at least this share of its side apart,
+// and once past its far side.
+constexpr float kCellShare = 0.5f;
+// Levels of detail drawn, at most: a tile of 2^16 cells a side.
+constexpr int kMaxDetailLevels = 17;
 // Panorama cells, at most; a view this wide is drawn coarser.
 constexpr std::size_t kMaxCells = std::size_t{6} << 20;
 // The cell size, in radians, of a view that gives none.
@@ -88,8 +94,10 @@ class World {
         continue;
       }
       const float spacing = static_cast<float>(d.spacing());
-      tiles_.push_back({&d, d.heights.data(), d.resolution, spacing, 1 / spacing, o.x, o.y, o.z, o.x + d.size,
-                        o.z + d.size});
+      Tile tile{&d, d.heights.data(), d.resolution, spacing, 1 / spacing, o.x, o.y, o.z, o.x + d.size,
+                o.z + d.size, t->heightmapPixelError, std::min(d.detailLevels(), kMaxDetailLevels), {}};
+      for (int level = 1; level < tile.detailLevels; ++level) tile.errors[level] = d.detailErrors(level);
+      tiles_.push_back(tile);
       minX_ = std::min(minX_, o.x);
       minZ_ = std::min(minZ_, o.z);
       maxX_ = std::max(maxX_, o.x + d.size);
@@ -106,6 +114,41 @@ class World {
   float Height(float x, float z) {
     const Tile* t = TileAt(x, z);
     return t ? t->y0 + t->Local(x - t->x0, z - t->z0) : -kInf;
+  }
+
+  // A level of detail's cell under a sample: its level (0 for the grid
+  // itself), its side and its box in world x and z.
+  struct DetailCell {
+    int level;
+    float side, x0, z0, x1, z1;
+  };
+
+  // As Height, from the coarsest level of detail whose cell error under
+  // (x, z), seen `run` metres away, spans at most the tile's pixel error of
+  // screen pixels `pixel` radians wide. A level whose cells, sampled
+  // kCellShare of a side apart, would not be sampled sparser than
+  // `fineStep` gives way to the grid: it would cost as much and be less
+  // exact. `allowed` brings the coarsest level that fitted the last sample
+  // and takes this one's.
+  float DetailHeight(float x, float z, float run, float pixel, float fineStep, int& allowed, DetailCell& cell) {
+    cell.level = 0;
+    const Tile* t = TileAt(x, z);
+    if (!t) return -kInf;
+    float gx, gz;
+    int c, r;
+    t->Grid(x - t->x0, z - t->z0, gx, gz, c, r);
+    // In metres; a pixel error that is not a number allows none.
+    const float bound = run * pixel * t->pixelError;
+    // The errors grow with the level, so the walk starts where the last
+    // sample stood and moves one way.
+    int k = std::min(allowed, t->detailLevels - 1);
+    while (k + 1 < t->detailLevels && t->Error(k + 1, c, r) <= bound) ++k;
+    while (k > 0 && !(t->Error(k, c, r) <= bound)) --k;
+    allowed = k;
+    if (k == 0 || !(kCellShare * static_cast<float>(1 << k) * t->spacing > fineStep)) {
+      return t->y0 + t->Fine(c, r, gx, gz);
+    }
+    return t->y0 + t->Coarse(k, c, r, gx, gz, cell);
   }
 
   Vector3 Normal(float x, float z) {
@@ -172,26 +215,66 @@ class World {
     int resolution;
     float spacing, inverseSpacing;
     float x0, y0, z0, x1, z1;
+    float pixelError;
+    int detailLevels;
+    // Each level's cell errors, row-major; none for level 0.
+    std::array<const float*, kMaxDetailLevels> errors;
     bool Inside(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
-    // Split along each cell's south-west to north-east diagonal, as the
-    // colliders are.
-    float Local(float x, float z) const {
+    // The grid position of (x, z) from the south-west corner, and its cell.
+    void Grid(float x, float z, float& gx, float& gz, int& c, int& r) const {
       const int cells = resolution - 1;
       // Clamped so that NaN lands on the last vertex: as in the cell lookup,
       // the cast that follows is always in range, at no cost per march step.
       const float last = static_cast<float>(cells);
-      float gx = x * inverseSpacing, gz = z * inverseSpacing;
+      gx = x * inverseSpacing;
+      gz = z * inverseSpacing;
       gx = gx < last ? gx : last;
       gz = gz < last ? gz : last;
       gx = gx > 0 ? gx : 0;
       gz = gz > 0 ? gz : 0;
-      const int c = std::min(static_cast<int>(gx), cells - 1);
-      const int r = std::min(static_cast<int>(gz), cells - 1);
+      c = std::min(static_cast<int>(gx), cells - 1);
+      r = std::min(static_cast<int>(gz), cells - 1);
+    }
+    // Split along each cell's south-west to north-east diagonal, as the
+    // colliders are.
+    float Local(float x, float z) const {
+      float gx, gz;
+      int c, r;
+      Grid(x, z, gx, gz, c, r);
+      return Fine(c, r, gx, gz);
+    }
+    float Fine(int c, int r, float gx, float gz) const {
       const float fx = gx - static_cast<float>(c), fz = gz - static_cast<float>(r);
       const float* row = heights + static_cast<std::size_t>(r) * resolution + c;
       const float h00 = row[0], h11 = row[resolution + 1];
       if (fx >= fz) return h00 + fx * (row[1] - h00) + fz * (h11 - row[1]);
       return h00 + fz * (row[resolution] - h00) + fx * (h11 - row[resolution]);
+    }
+    // The error of the cell of `level` that holds fine cell (c, r).
+    float Error(int level, int c, int r) const {
+      const int side = (resolution - 1) >> level;
+      return errors[static_cast<std::size_t>(level)][static_cast<std::size_t>(r >> level) * side + (c >> level)];
+    }
+    // The surface of `level` at grid point (gx, gz) in fine cell (c, r),
+    // split as the fine cells are, and the level's cell there. Its vertices
+    // are the fine grid's.
+    float Coarse(int level, int c, int r, float gx, float gz, DetailCell& cell) const {
+      const int step = 1 << level;
+      const int cc = c >> level, cr = r >> level;
+      const float side = static_cast<float>(step) * spacing;
+      cell.level = level;
+      cell.side = side;
+      cell.x0 = x0 + static_cast<float>(cc) * side;
+      cell.z0 = z0 + static_cast<float>(cr) * side;
+      cell.x1 = std::min(cell.x0 + side, x1);
+      cell.z1 = std::min(cell.z0 + side, z1);
+      const float scale = 1.0f / static_cast<float>(step);
+      const float fx = gx * scale - static_cast<float>(cc), fz = gz * scale - static_cast<float>(cr);
+      const std::size_t up = static_cast<std::size_t>(step) * resolution;
+      const float* row = heights + static_cast<std::size_t>(cr) * up + static_cast<std::size_t>(cc) * step;
+      const float h00 = row[0], h10 = row[step], h01 = row[up], h11 = row[up + step];
+      if (fx >= fz) return h00 + fx * (h10 - h00) + fz * (h11 - h10);
+      return h00 + fz * (h01 - h00) + fx * (h11 - h01);
     }
   };
 
@@ -258,11 +341,14 @@ struct View {
 // or the sky.
 struct Panorama {
   struct Sample {
-    float run;  // horizontal distance
+    float run;  // horizontal distance; infinite where the depth sees the sky
     Vector3 normal;
     Color32 colour;  // shaded and hazed as seen from the eye
   };
   float az0 = 0, azMin = 0, dAz = 1, tanMin = 0, dTan = 1;
+  // The finest screen pixel of the views, in radians: the levels of detail
+  // are chosen by the screen pixels, however coarse the cells.
+  float pixelAngle = kFallbackPixel;
   int cols = 0, rows = 0;
   // Column-major, each column `stride` cells apart, a whole number of cache
   // lines: neighbouring pixels of a screen row read neighbouring columns, and
@@ -271,6 +357,7 @@ struct Panorama {
   int stride = 0;
   std::vector<std::uint32_t> cells;
   std::vector<Sample> samples;
+  std::vector<std::uint32_t> depthColumn;  // scratch of a march that draws both
   std::vector<Color32> sky;  // by row
 
   void Fit(const std::vector<const View*>& views) {
@@ -309,6 +396,7 @@ struct Panorama {
       }
     }
     if (!(pixel < kInf)) pixel = kFallbackPixel;
+    pixelAngle = pixel;
     // A view whose rays are not numbers gets the whole panorama.
     if (!(thi >= tlo)) {
       tlo = -kMaxTan;
@@ -343,74 +431,188 @@ struct Panorama {
     stride = (rows + kAlign - 1) / kAlign * kAlign;
   }
 
-  // Front to back per column, keeping the highest row drawn so far.
-  void March(World& world, Vector3 eye) {
+  // What one march draws: the camera image, whose terrain follows each
+  // tile's level of detail; the depth, from the fine grid; or both at once.
+  // Where the two see different ground, a cell names a sample made for the
+  // pair: the image's colour with the depth's distance and normal.
+  enum class Draws { kImage, kDepth, kBoth };
+
+  // Front to back per column, keeping the highest row drawn so far. Returns
+  // the height samples that the image took.
+  std::size_t March(World& world, Vector3 eye, Draws draws) {
     cells.resize(static_cast<std::size_t>(cols) * stride);
+    depthColumn.resize(static_cast<std::size_t>(rows));
     samples.clear();
     sky.resize(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
       const float rise = tanMin + (static_cast<float>(row) + 0.5f) * dTan;
       sky[static_cast<std::size_t>(row)] = SkyColour(rise / std::sqrt(1 + rise * rise));
     }
-    const float maxHeight = world.maxHeight();
     const bool eyeFinite = std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z);
+    std::size_t imageSamples = 0;
     for (int col = 0; col < cols; ++col) {
       std::uint32_t* column = cells.data() + static_cast<std::size_t>(col) * stride;
       const float az = az0 + azMin + (static_cast<float>(col) + 0.5f) * dAz;
-      const float hx = std::sin(az), hz = std::cos(az);
-      int top = 0;
-      auto [enter, leave] = world.Span(eye.x, eye.z, hx, hz);
+      Ray ray{eye, std::sin(az), std::cos(az), 0, 0, 0};
+      ray.ihx = ray.hx != 0 ? 1 / ray.hx : 0;
+      ray.ihz = ray.hz != 0 ? 1 / ray.hz : 0;
+      auto [enter, leave] = world.Span(eye.x, eye.z, ray.hx, ray.hz);
       // No tiles, a ray along an edge of their box, or an eye that is
       // nowhere (its span reads endless): nothing to march.
       if (world.empty() || !eyeFinite || !std::isfinite(enter) || !std::isfinite(leave)) leave = -1;
-      const float ihx = hx != 0 ? 1 / hx : 0, ihz = hz != 0 ? 1 / hz : 0;
-      // Behind a ridge, whole blocks of hidden ground are passed at once.
-      bool hidden = false;
-      int cooldown = 0;
-      float run = std::max(kMinStep, enter);
-      while (run <= leave && top < rows) {
-        const float threshold = tanMin + static_cast<float>(top) * dTan;
+      ray.leave = leave;
+      Walk walk;
+      walk.run = std::max(kMinStep, enter);
+      switch (draws) {
+        case Draws::kImage:
+          imageSamples += MarchColumn(Detail::kCoarse, world, ray, walk, column);
+          break;
+        case Draws::kDepth:
+          MarchColumn(Detail::kFine, world, ray, walk, column);
+          break;
+        case Draws::kBoth: {
+          // Up to the first sample that a coarser level may take, the image
+          // and the depth see the same ground; from there each goes its own way.
+          imageSamples += MarchColumn(Detail::kUntilCoarse, world, ray, walk, column);
+          if (!walk.resume) break;
+          const int shared = walk.top;
+          Walk fine = walk;
+          MarchColumn(Detail::kFine, world, ray, fine, depthColumn.data());
+          imageSamples += MarchColumn(Detail::kCoarse, world, ray, walk, column);
+          std::fill(column + walk.top, column + rows, kSkyCell);
+          std::fill(depthColumn.begin() + fine.top, depthColumn.end(), kSkyCell);
+          Pair(column, shared, std::max(walk.top, fine.top));
+          continue;
+        }
+      }
+      std::fill(column + walk.top, column + rows, kSkyCell);
+    }
+    return imageSamples;
+  }
+
+  // Gives the cells of `column` from row `from` up to `to`, where the image's
+  // ground differs from the depth's in `depthColumn`, a sample made for the
+  // pair. Where the image sees the sky, that is one a row, in the row's colour.
+  void Pair(std::uint32_t* column, int from, int to) {
+    std::uint32_t lastImage = kSkyCell, lastDepth = kSkyCell, lastPair = kSkyCell;
+    for (int row = from; row < to; ++row) {
+      const std::uint32_t image = column[row], depth = depthColumn[static_cast<std::size_t>(row)];
+      if (image == depth) continue;
+      if (image != lastImage || depth != lastDepth || image == kSkyCell) {
+        lastImage = image;
+        lastDepth = depth;
+        lastPair = static_cast<std::uint32_t>(samples.size());
+        const bool depthSky = depth == kSkyCell;
+        samples.push_back({depthSky ? kInf : samples[depth].run, depthSky ? Vector3::zero() : samples[depth].normal,
+                           image == kSkyCell ? sky[static_cast<std::size_t>(row)] : samples[image].colour});
+      }
+      column[row] = lastPair;
+    }
+  }
+
+  // A column's ray: from the eye along (hx, hz), with inverses ihx and ihz,
+  // over the tiles up to `leave`.
+  struct Ray {
+    Vector3 eye;
+    float hx, hz, ihx, ihz, leave;
+  };
+  // Where a column's march stands. `resume` marks a march that stopped at a
+  // sample before taking it.
+  struct Walk {
+    float run = 0;
+    int top = 0;
+    // Behind a ridge, whole blocks of hidden ground are passed at once.
+    bool hidden = false;
+    int cooldown = 0;
+    int allowed = 0;  // the coarsest level of detail that fitted the last sample
+    bool resume = false;
+  };
+  // How a column is marched: on the grid itself; on the level of detail
+  // that each place allows; or so, but stopping before the first sample that
+  // would not be on the grid itself.
+  enum class Detail { kFine, kCoarse, kUntilCoarse };
+
+  // Marches one column from `walk` on; returns the height samples taken.
+  std::size_t MarchColumn(Detail detail, World& world, const Ray& ray, Walk& walk, std::uint32_t* column) {
+    // One instance of the march with levels of detail, so that their
+    // lookups stay inline in it.
+    if (detail == Detail::kFine) return MarchColumn<false>(world, ray, walk, column, false);
+    return MarchColumn<true>(world, ray, walk, column, detail == Detail::kUntilCoarse);
+  }
+  template <bool kDetailed>
+  std::size_t MarchColumn(World& world, const Ray& ray, Walk& walk, std::uint32_t* column, bool untilCoarse) {
+    const Vector3 eye = ray.eye;
+    const float maxHeight = world.maxHeight();
+    std::size_t taken = 0;
+    float& run = walk.run;
+    int& top = walk.top;
+    while (walk.resume || (run <= ray.leave && top < rows)) {
+      const float threshold = tanMin + static_cast<float>(top) * dTan;
+      if (!walk.resume) {
         // Nothing further out can rise above the rows drawn so far.
         if (std::max(maxHeight - eye.y, 0.0f) < threshold * run) break;
         // A block that failed the test is not tried again for a few steps.
-        if (hidden && --cooldown <= 0) {
-          const float past = world.SkipBelow(eye, hx, hz, ihx, ihz, run, threshold);
+        if (walk.hidden && --walk.cooldown <= 0) {
+          const float past = world.SkipBelow(eye, ray.hx, ray.hz, ray.ihx, ray.ihz, run, threshold);
           if (past > run) {
             run = past + std::max(1e-3f, past * 1e-6f);
             continue;
           }
-          cooldown = kSkipCooldown;
+          walk.cooldown = kSkipCooldown;
         }
-        const float step = std::max(kMinStep, run * kStepGrowth);
-        const float x = eye.x + hx * run, z = eye.z + hz * run;
-        const float h = world.Height(x, z);
-        hidden = true;
-        if (h == -kInf) {
-          run += step;
-          continue;
-        }
-        // Below the rows drawn so far: hidden. So is a height that is not a
-        // number, which no row could hold.
-        if (!(h - eye.y >= threshold * run)) {
-          run += step;
-          continue;
-        }
-        const float row = std::floor(((h - eye.y) / run - tanMin) / dTan);
-        if (!(row >= static_cast<float>(top))) {
-          run += step;
-          continue;
-        }
-        hidden = false;
-        const int last = row >= static_cast<float>(rows) ? rows - 1 : Mathf::FloatToInt(row);
-        const auto id = static_cast<std::uint32_t>(samples.size());
-        const Vector3 normal = world.Normal(x, z);
-        samples.push_back({run, normal, GroundColour(normal, std::hypot(run, h - eye.y))});
-        std::fill(column + top, column + last + 1, id);
-        top = last + 1;
-        run += step;
       }
-      std::fill(column + top, column + rows, kSkyCell);
+      walk.resume = false;
+      float step = std::max(kMinStep, run * kStepGrowth);
+      const float x = eye.x + ray.hx * run, z = eye.z + ray.hz * run;
+      float h;
+      if constexpr (!kDetailed) {
+        h = world.Height(x, z);
+      } else {
+        World::DetailCell cell;
+        h = world.DetailHeight(x, z, run, pixelAngle, step, walk.allowed, cell);
+        if (cell.level > 0) {
+          if (untilCoarse) {
+            walk.resume = true;
+            return taken;
+          }
+          // A coarse cell is crossed in a few samples, and the one just past
+          // its far side asks the next cell's level.
+          const float exitX = ray.hx > 0 ? (cell.x1 - eye.x) * ray.ihx
+                                         : (ray.hx < 0 ? (cell.x0 - eye.x) * ray.ihx : kInf);
+          const float exitZ = ray.hz > 0 ? (cell.z1 - eye.z) * ray.ihz
+                                         : (ray.hz < 0 ? (cell.z0 - eye.z) * ray.ihz : kInf);
+          const float exit = std::min(exitX, exitZ);
+          const float toExit = exit - run + std::max(1e-3f, exit * 1e-6f);
+          step = std::max(step, std::min(kCellShare * cell.side, toExit));
+        }
+      }
+      ++taken;
+      walk.hidden = true;
+      if (h == -kInf) {
+        run += step;
+        continue;
+      }
+      // Below the rows drawn so far: hidden. So is a height that is not a
+      // number, which no row could hold.
+      if (!(h - eye.y >= threshold * run)) {
+        run += step;
+        continue;
+      }
+      const float row = std::floor(((h - eye.y) / run - tanMin) / dTan);
+      if (!(row >= static_cast<float>(top))) {
+        run += step;
+        continue;
+      }
+      walk.hidden = false;
+      const int last = row >= static_cast<float>(rows) ? rows - 1 : Mathf::FloatToInt(row);
+      const auto id = static_cast<std::uint32_t>(samples.size());
+      const Vector3 normal = world.Normal(x, z);
+      samples.push_back({run, normal, GroundColour(normal, std::hypot(run, h - eye.y))});
+      std::fill(column + top, column + last + 1, id);
+      top = last + 1;
+      run += step;
     }
+    return taken;
   }
 
   // Where direction d falls in the cells, as fractional column and row.
@@ -420,7 +622,7 @@ struct Panorama {
     row = (rise - tanMin) / dTan;
   }
 
-  // The sample at a fractional cell, or null for the sky.
+  // The sample at a fractional cell, or kSkyCell.
   std::uint32_t Cell(float col, float row, int& rowIndex) const {
     // Total for any input: NaN fails the tests and lands in the first cell.
     // The range is tested in float before the cast, so it is always in range;
@@ -556,6 +758,7 @@ struct State {
   bool requested = false;
   bool drawn = false;
   std::int64_t drawnFrame = -1;
+  std::size_t terrainSamples = 0;
   Engine* installed = nullptr;
 };
 
@@ -661,6 +864,8 @@ void Graphics::Blit(const Texture2D& source, Texture2D& destination, const Mater
 
 const std::vector<float>& Renderer::depth() { return S().depth; }
 
+std::size_t Renderer::terrainSamples() { return S().terrainSamples; }
+
 const std::vector<Vector3>& Renderer::normals() {
   State& s = S();
   if (!s.normalsMade) {
@@ -720,22 +925,24 @@ void Renderer::Render() {
   }
 
   World world;
+  s.terrainSamples = 0;
+  using Draws = Panorama::Draws;
   if (held) {
     s.screen.pixels() = s.heldCamera.pixels();
     const View depthView(*terrainCamera);
     s.pano.Fit({&depthView});
-    s.pano.March(world, depthView.eye);
+    s.pano.March(world, depthView.eye, Draws::kDepth);
     Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
   } else if (imageCamera) {
     const View view(*imageCamera);
     s.pano.Fit({&view});
-    s.pano.March(world, view.eye);
     const bool shared = terrainCamera == imageCamera || SamePose(view, View(*terrainCamera));
+    s.terrainSamples = s.pano.March(world, view.eye, shared ? Draws::kBoth : Draws::kImage);
     Resolve(view, s.pano, &s.screen, shared ? &s.depth : nullptr, shared ? &s.samplesSeen : nullptr);
     if (!shared) {
       const View depthView(*terrainCamera);
       s.pano.Fit({&depthView});
-      s.pano.March(world, depthView.eye);
+      s.pano.March(world, depthView.eye, Draws::kDepth);
       Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
     }
     if (still) {
@@ -747,7 +954,7 @@ void Renderer::Render() {
     if (terrainCamera) {
       const View depthView(*terrainCamera);
       s.pano.Fit({&depthView});
-      s.pano.March(world, depthView.eye);
+      s.pano.March(world, depthView.eye, Draws::kDepth);
       Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
     }
   }

@@ -71,6 +71,9 @@ class Renderer {
   // The terrain camera's output of the last frame, one entry per screen pixel.
   static const std::vector<float>& depth();
   static const std::vector<Vector3>& normals();
+  // The height samples of the terrain that the last frame's camera image
+  // took; 0 when it drew none.
+  static std::size_t terrainSamples();
 };
 
 }  // namespace orolume::platform

@@ -83,7 +83,11 @@ struct TerrainData {
 class Terrain : public Component {
  public:
   std::shared_ptr<const TerrainData> terrainData;
-  // Level-of-detail setting for drawing; kept for the renderer.
+  // How far, in screen pixels, the drawn surface may stray from the grid: the
+  // camera image draws each place from the coarsest level of detail whose
+  // cell error, seen from the eye, stays within it. Larger is coarser and
+  // takes fewer samples. The terrain camera's depth and the physics keep to
+  // the grid itself.
   float heightmapPixelError = 5;
 
   // World y of the surface under (x, z); clamped to the tile's edge outside

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -339,8 +340,9 @@ TEST_F(RenderScreens, RaysStayExactAcrossTheScreenFarFromTheOrigin) {
 }
 
 // Whatever reaches the renderer, it draws every pixel inside its buffers:
-// heights whose differences overflow, a tile out of float range, an eye or a
-// projection that is not a number.
+// a pixel error that is not a number or no bound at all, heights whose
+// differences overflow, a tile out of float range, an eye or a projection
+// that is not a number. The cases add up.
 TEST_F(RenderScreens, DrawsBrokenWorldsAndPosesWithinItsBuffers) {
   device.screen.width = 40;
   device.screen.height = 60;
@@ -348,14 +350,23 @@ TEST_F(RenderScreens, DrawsBrokenWorldsAndPosesWithinItsBuffers) {
     const char* name;
     std::function<void()> apply;
   };
+  auto pixelError = [](float e) {
+    return [e] {
+      for (Terrain* t : FindObjectsOfType<Terrain>()) t->heightmapPixelError = e;
+    };
+  };
   const Case cases[] = {
+      {"pixel error not a number", pixelError(std::nanf(""))},
+      {"pixel error infinite", pixelError(std::numeric_limits<float>::infinity())},
       {"heights near the float limit",
        [] {
          std::vector<float> heights(kResolution * kResolution, 0.0f);
          for (std::size_t i = 0; i < heights.size(); i += 2) heights[i] = 3e38f;
          GameObject* tile = GameObject::Create("Huge");
          tile->transform()->SetPosition(kTileOrigin + Vector3{0, 0, kSize});
-         tile->AddComponent<Terrain>()->terrainData = TerrainData::Create(kResolution, kSize, std::move(heights));
+         Terrain* huge = tile->AddComponent<Terrain>();
+         huge->terrainData = TerrainData::Create(kResolution, kSize, std::move(heights));
+         huge->heightmapPixelError = std::numeric_limits<float>::infinity();
        }},
       {"a tile out of float range",
        [] {

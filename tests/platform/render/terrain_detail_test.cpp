@@ -1,13 +1,18 @@
 // The terrain's levels of detail: the cell errors that the renderer chooses
-// its level by.
+// its level by, and what drawing at a pixel error does to the camera image,
+// its cost and the depth that the outline pass reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <utility>
 #include <vector>
 
+#include "platform/core/engine.h"
+#include "platform/device/Device.h"
+#include "platform/render/render.h"
 #include "platform/world/terrain.h"
 
 namespace orolume::platform {
@@ -121,6 +126,125 @@ TEST(TerrainDetail, HeightsNearTheFloatLimitNeverFit) {
     EXPECT_EQ(data->detailError(level, 0, 0), std::numeric_limits<float>::infinity()) << "level " << level;
   }
   EXPECT_EQ(data->detailError(1, 3, 3), 0) << "a cell away from them";
+}
+
+// Ridges and valleys over 20 km on a grid of 80 m, as rough as the
+// generated mountains, seen at the runner's default screen size from a spur
+// near the south edge, looking north over them.
+class DetailRenderTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 1080, kHeight = 2340;
+  static constexpr int kResolution = 257;
+  static constexpr float kSpacing = 80;
+
+  DetailRenderTest() {
+    device.screen.width = kWidth;
+    device.screen.height = kHeight;
+    constexpr float kTau = 6.2831853f;
+    std::vector<float> heights;
+    for (int r = 0; r < kResolution; ++r) {
+      for (int c = 0; c < kResolution; ++c) {
+        const float x = static_cast<float>(c) * kSpacing, z = static_cast<float>(r) * kSpacing;
+        // Ridges running east-north-east, a range rising to the north, side
+        // spurs, and gullies.
+        const float ridges = 0.5f + 0.5f * std::cos(kTau * (0.3f * x + z) / 7000);
+        const float range = 0.3f + 0.7f * z / 20480;
+        const float spurs = 0.5f + 0.5f * std::cos(kTau * x / 3100) * std::sin(kTau * z / 2300);
+        const float gullies = std::sin(kTau * x / 1100) * std::sin(kTau * z / 900);
+        heights.push_back(1400 * range * ridges * ridges + 400 * spurs + 10 * gullies);
+      }
+    }
+    tile = GameObject::Create("Tile")->AddComponent<Terrain>();
+    tile->terrainData = TerrainData::Create(kResolution, kSpacing * (kResolution - 1), std::move(heights));
+    GameObject* eye = GameObject::Create("Camera");
+    camera = eye->AddComponent<Camera>();
+    eye->AddComponent<CameraImageSource>();
+    const Vector3 spur{10240, 0, 1500};
+    camera->transform()->SetPosition({spur.x, tile->SampleHeight(spur) + 30, spur.z});
+    camera->transform()->SetEulerAngles({8, 0, 0});
+  }
+
+  struct Frame {
+    std::vector<Color32> image;
+    std::vector<float> depth;
+    std::vector<Vector3> normals;
+    std::size_t samples;
+  };
+  Frame Draw(float pixelError) {
+    tile->heightmapPixelError = pixelError;
+    Renderer::Render();
+    return {Renderer::ReadScreen().pixels(), Renderer::depth(), Renderer::normals(), Renderer::terrainSamples()};
+  }
+
+  // The topmost row of each column that differs from the sky alone.
+  std::vector<int> Skyline(const Frame& frame) {
+    tile->gameObject()->SetActive(false);
+    Renderer::Render();
+    const std::vector<Color32> sky = Renderer::ReadScreen().pixels();
+    tile->gameObject()->SetActive(true);
+    std::vector<int> top(kWidth, -1);
+    for (int x = 0; x < kWidth; ++x) {
+      for (int y = kHeight - 1; y >= 0 && top[x] < 0; --y) {
+        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+        if (!(frame.image[i] == sky[i])) top[x] = y;
+      }
+    }
+    return top;
+  }
+
+  device::Device device;
+  Engine engine{device};
+  Terrain* tile = nullptr;
+  Camera* camera = nullptr;
+};
+
+// The quality steps' coarsest pixel error takes fewer samples than the
+// finest one, and its skyline keeps to the fine one's: within the pixel
+// error everywhere, and within a few pixels on the whole.
+TEST_F(DetailRenderTest, ACoarserPixelErrorSamplesLessAndKeepsTheSkyline) {
+  const Frame fine = Draw(5);
+  const Frame coarse = Draw(17);
+  EXPECT_LT(coarse.samples, fine.samples);
+  EXPECT_GT(fine.samples, 0u);
+  const std::vector<int> fineTop = Skyline(fine), coarseTop = Skyline(coarse);
+  int worst = 0, moved = 0;
+  double sum = 0;
+  for (int x = 0; x < kWidth; ++x) {
+    ASSERT_GT(fineTop[x], kHeight / 3) << "column " << x << ": the ridges stand against the sky";
+    const int d = std::abs(coarseTop[x] - fineTop[x]);
+    worst = std::max(worst, d);
+    moved += d > 0;
+    sum += d;
+  }
+  EXPECT_LE(worst, 17);
+  EXPECT_LE(sum / kWidth, 3.0);
+  EXPECT_GT(moved, 0) << "the coarse skyline is drawn from coarser levels";
+}
+
+// The outline pass reads the depth and normals of the grid itself, whatever
+// the pixel error; without one in force the image is the grid's too.
+TEST_F(DetailRenderTest, TheDepthAndNormalsFollowTheGridAtEveryPixelError) {
+  const Frame exact = Draw(std::nanf(""));
+  for (const float pixelError : {5.0f, 17.0f, 200.0f, std::numeric_limits<float>::infinity()}) {
+    const Frame frame = Draw(pixelError);
+    EXPECT_TRUE(frame.depth == exact.depth) << pixelError;
+    EXPECT_TRUE(frame.normals == exact.normals) << pixelError;
+    EXPECT_FALSE(frame.image == exact.image) << pixelError;
+  }
+  EXPECT_TRUE(Draw(-3).image == exact.image) << "a negative pixel error allows no error either";
+}
+
+// A camera image apart from the terrain camera draws at the pixel error too.
+TEST_F(DetailRenderTest, ACameraImageOfItsOwnSamplesLessWhenCoarser) {
+  GameObject* terrainEye = GameObject::Create("Terrain camera");
+  terrainEye->AddComponent<Camera>();
+  terrainEye->AddComponent<TerrainDepthSource>();
+  terrainEye->transform()->SetPosition(camera->transform()->position());
+  terrainEye->transform()->SetEulerAngles({8, 20, 0});
+  const Frame fine = Draw(5);
+  const Frame coarse = Draw(17);
+  EXPECT_LT(coarse.samples, fine.samples);
+  EXPECT_TRUE(coarse.depth == fine.depth);
 }
 
 }  // namespace
