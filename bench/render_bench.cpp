@@ -1,7 +1,9 @@
 // One full frame of the main view at the phone's 1080 × 2340, as the app
 // shows it after the start-up road: the camera image of the terrain, the
-// terrain camera's depth and normals, the outline pass, the bars and about
-// 100 peak labels, seen from the highest summit looking south-south-west.
+// terrain camera's depth and normals, the outline pass, the bars and some 80
+// peak labels, seen from the highest summit looking south-south-west; at the
+// terrain pixel error of each quality step. And the levels of detail of one
+// tile, built as it loads.
 #include <benchmark/benchmark.h>
 
 #include "platform/services/ar.h"
@@ -10,8 +12,11 @@
 #include "platform/services/location.h"
 #include "platform/core/object.h"
 #include "platform/render/render.h"
+#include "platform/world/terrain.h"
 #include "scenes/Scenes.h"
+#include "scenes/WorldData.h"
 #include "startup/Loading.h"
+#include "view/control/Controller.h"
 #include "view/control/OutlinesPostprocessed.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/peaks/Peak.h"
@@ -25,6 +30,7 @@ using namespace platform;
 constexpr float kLat = 23.2432108528011f;
 constexpr float kLon = 121.119224741391f;
 constexpr float kHeading = 200;
+constexpr int kMountainTile = 5;  // high mountains
 
 struct MainView {
   device::Device device;
@@ -61,7 +67,8 @@ struct MainView {
   std::string Problem() const {
     if (!peak) return "the map scene did not come up";
     if (Loading::open || !LoadingTerrain::finish) return "the start-up road did not reach the main view";
-    if (labels < 90)
+    // The header, banner and rulers' band leave some 80 labels room.
+    if (labels < 60)
       return "only " + std::to_string(labels) + " labels on screen";
     return "";
   }
@@ -74,19 +81,62 @@ MainView& Shared() {
   return *view;
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+// Frames at the pixel error of `state.range(0)`, with the view camera pitched
+// by hand `viewPitch` degrees off the phone's camera.
+void RenderFrames(benchmark::State& state, float viewPitch) {
   MainView& view = Shared();
-  if (const std::string problem = view.Problem(); !problem.empty()) {
-    state.SkipWithError(problem.c_str());
+  auto* controller = FindObjectOfType<Controller>();
+  if (const std::string problem = view.Problem(); !problem.empty() || !controller) {
+    state.SkipWithError(problem.empty() ? "no view controller" : problem.c_str());
     return;
   }
+  const auto pixelError = static_cast<float>(state.range(0));
+  for (Terrain* terrain : FindObjectsOfType<Terrain>()) terrain->heightmapPixelError = pixelError;
+  // The rig is posed before a frame renders, as the engine's frame does.
+  controller->pitch = viewPitch;
+  controller->ARUpdate();
   for (auto _ : state) {
     Renderer::Render();
     benchmark::DoNotOptimize(Renderer::ReadScreen().pixels().data());
   }
+  controller->pitch = 0;
+  controller->ARUpdate();
   state.counters["labels"] = view.labels;
+  state.counters["terrainSamples"] = static_cast<double>(Renderer::terrainSamples());
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
+
+// The quality steps' pixel errors, 5 (finest) to 17. The camera image and the
+// terrain camera look the same way: one march draws both, the depth from the
+// grid itself and the image from the levels of detail where they part.
+void BM_RenderFrame(benchmark::State& state) { RenderFrames(state, 0); }
+BENCHMARK(BM_RenderFrame)->ArgName("pixelError")->DenseRange(5, 17, 3)->Unit(benchmark::kMillisecond);
+
+// The view dragged 3° down by hand: the camera image is marched on its own.
+void BM_RenderFrameViewPitched(benchmark::State& state) { RenderFrames(state, 3); }
+BENCHMARK(BM_RenderFrameViewPitched)->ArgName("pixelError")->DenseRange(5, 17, 3)->Unit(benchmark::kMillisecond);
+
+// A generated tile of 1,025 × 1,025 heights becomes terrain data: the cast
+// acceleration and the levels of detail, with the bytes that they hold.
+void BM_TerrainData(benchmark::State& state) {
+  scenes::TileHeights tile;
+  if (const auto error = scenes::ReadTile(scenes::TilePath(kMountainTile), tile)) {
+    state.SkipWithError(error->c_str());
+    return;
+  }
+  std::shared_ptr<const TerrainData> data;
+  for (auto _ : state) {
+    data = TerrainData::Create(tile.resolution, tile.size, tile.heights);
+    benchmark::DoNotOptimize(data.get());
+  }
+  if (!data) {
+    state.SkipWithError("the tile makes no terrain data");
+    return;
+  }
+  state.counters["heightBytes"] = static_cast<double>(data->heights.size() * sizeof(float));
+  state.counters["detailBytes"] = static_cast<double>(data->detailBytes());
+  state.counters["detailLevels"] = data->detailLevels();
+}
+BENCHMARK(BM_TerrainData)->Unit(benchmark::kMillisecond);
 
 // The outline pass alone, over that frame's depth.
 void BM_OutlinePass(benchmark::State& state) {
