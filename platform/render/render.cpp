@@ -471,7 +471,7 @@ struct Panorama {
           MarchColumn(Detail::kFine, world, ray, walk, column);
           break;
         case Draws::kBoth: {
-          // Up to the first sample where coarser ground would show, the image
+          // Up to the first sample that a coarser level may take, the image
           // and the depth see the same ground; from there each goes its own way.
           imageSamples += MarchColumn(Detail::kUntilCoarse, world, ray, walk, column);
           if (!walk.resume) break;
@@ -479,10 +479,9 @@ struct Panorama {
           Walk fine = walk;
           MarchColumn(Detail::kFine, world, ray, fine, depthColumn.data());
           imageSamples += MarchColumn(Detail::kCoarse, world, ray, walk, column);
-          const int end = std::max(walk.top, fine.top);
           std::fill(column + walk.top, column + rows, kSkyCell);
-          std::fill(depthColumn.begin() + fine.top, depthColumn.begin() + end, kSkyCell);
-          Pair(column, shared, end);
+          std::fill(depthColumn.begin() + fine.top, depthColumn.end(), kSkyCell);
+          Pair(column, shared, std::max(walk.top, fine.top));
           continue;
         }
       }
@@ -529,8 +528,8 @@ struct Panorama {
     bool resume = false;
   };
   // How a column is marched: on the grid itself; on the level of detail
-  // that each place allows; or so, but on the grid wherever that ground would
-  // not show, stopping before the first sample where it would.
+  // that each place allows; or so, but stopping before the first sample that
+  // would not be on the grid itself.
   enum class Detail { kFine, kCoarse, kUntilCoarse };
 
   // Marches one column from `walk` on; returns the height samples taken.
@@ -545,31 +544,24 @@ struct Panorama {
     const Vector3 eye = ray.eye;
     const float maxHeight = world.maxHeight();
     std::size_t taken = 0;
-    // In locals: the cells and samples written on the way could alias the
-    // walk's fields, which would then go through memory at every step.
-    float run = walk.run;
-    int top = walk.top, cooldown = walk.cooldown, allowed = walk.allowed;
-    bool resume = walk.resume, hidden = walk.hidden;
-    auto stop = [&] {
-      walk = {run, top, hidden, cooldown, allowed, resume};
-      return taken;
-    };
-    while (resume || (run <= ray.leave && top < rows)) {
+    float& run = walk.run;
+    int& top = walk.top;
+    while (walk.resume || (run <= ray.leave && top < rows)) {
       const float threshold = tanMin + static_cast<float>(top) * dTan;
-      if (!resume) {
+      if (!walk.resume) {
         // Nothing further out can rise above the rows drawn so far.
         if (std::max(maxHeight - eye.y, 0.0f) < threshold * run) break;
         // A block that failed the test is not tried again for a few steps.
-        if (hidden && --cooldown <= 0) {
+        if (walk.hidden && --walk.cooldown <= 0) {
           const float past = world.SkipBelow(eye, ray.hx, ray.hz, ray.ihx, ray.ihz, run, threshold);
           if (past > run) {
             run = past + std::max(1e-3f, past * 1e-6f);
             continue;
           }
-          cooldown = kSkipCooldown;
+          walk.cooldown = kSkipCooldown;
         }
       }
-      resume = false;
+      walk.resume = false;
       float step = std::max(kMinStep, run * kStepGrowth);
       const float x = eye.x + ray.hx * run, z = eye.z + ray.hz * run;
       float h;
@@ -577,18 +569,12 @@ struct Panorama {
         h = world.Height(x, z);
       } else {
         World::DetailCell cell;
-        h = world.DetailHeight(x, z, run, pixelAngle, step, allowed, cell);
-        if (cell.level > 0 && untilCoarse) {
-          // Coarser ground that would not show changes only the step, not
-          // the picture: the shared march goes on on the grid.
-          if (h - eye.y >= threshold * run) {
-            resume = true;
-            return stop();
-          }
-          h = world.Height(x, z);
-          cell.level = 0;
-        }
+        h = world.DetailHeight(x, z, run, pixelAngle, step, walk.allowed, cell);
         if (cell.level > 0) {
+          if (untilCoarse) {
+            walk.resume = true;
+            return taken;
+          }
           // A coarse cell is crossed in a few samples, and the one just past
           // its far side asks the next cell's level.
           const float exitX = ray.hx > 0 ? (cell.x1 - eye.x) * ray.ihx
@@ -601,7 +587,7 @@ struct Panorama {
         }
       }
       ++taken;
-      hidden = true;
+      walk.hidden = true;
       if (h == -kInf) {
         run += step;
         continue;
@@ -617,7 +603,7 @@ struct Panorama {
         run += step;
         continue;
       }
-      hidden = false;
+      walk.hidden = false;
       const int last = row >= static_cast<float>(rows) ? rows - 1 : Mathf::FloatToInt(row);
       const auto id = static_cast<std::uint32_t>(samples.size());
       const Vector3 normal = world.Normal(x, z);
@@ -626,7 +612,7 @@ struct Panorama {
       top = last + 1;
       run += step;
     }
-    return stop();
+    return taken;
   }
 
   // Where direction d falls in the cells, as fractional column and row.
