@@ -1,6 +1,7 @@
 #pragma once
 // A small vocabulary for building scene trees in code, so that a scene reads
 // like its hierarchy.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "platform/core/object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_text.h"
 
 namespace orolume::scenes {
 
@@ -67,6 +70,53 @@ inline std::shared_ptr<const platform::Sprite> RoundSprite(std::string name, int
       p[1] = static_cast<std::uint8_t>(color.g * 255);
       p[2] = static_cast<std::uint8_t>(color.b * 255);
       p[3] = on ? static_cast<std::uint8_t>(color.a * 255) : 0;
+    }
+  }
+  return sprite;
+}
+
+// A text that takes no taps: only buttons' images and masks do.
+inline platform::Text* AddText(platform::GameObject* g, const char* text, int fontSize, platform::Color color,
+                               platform::TextAnchor alignment = platform::TextAnchor::MiddleCenter) {
+  platform::Text* t = g->AddComponent<platform::Text>();
+  t->text = text;
+  t->fontSize = fontSize;
+  t->color = color;
+  t->alignment = alignment;
+  t->raycastTarget = false;
+  return t;
+}
+
+inline platform::Image* AddImage(platform::GameObject* g, platform::Color color, bool hit = false) {
+  platform::Image* image = g->AddComponent<platform::Image>();
+  image->color = color;
+  image->raycastTarget = hit;
+  return image;
+}
+
+// A row of a fixed height in a column laid out from top to bottom.
+inline platform::GameObject* Row(const char* name, platform::GameObject* column, float height) {
+  platform::GameObject* row = platform::GameObject::CreateUI(name, column);
+  row->AddComponent<platform::LayoutElement>()->preferredHeight = height;
+  return row;
+}
+
+// A pill `width` × `height` pixels: filled, or a rim `ring` pixels wide.
+inline std::shared_ptr<const platform::Sprite> PillSprite(std::string name, int width, int height, float ring) {
+  auto sprite = std::make_shared<platform::Sprite>();
+  sprite->name = std::move(name);
+  sprite->width = width;
+  sprite->height = height;
+  sprite->rgba.assign(static_cast<std::size_t>(width * height * 4), 255);
+  const float radius = static_cast<float>(height) / 2;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      // Distance from the pill's spine, the segment between its two end centres.
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      const float spineX = std::clamp(px, radius, static_cast<float>(width) - radius);
+      const float r = std::hypot(px - spineX, py - radius);
+      const bool on = r <= radius && r >= radius - ring;
+      sprite->rgba[static_cast<std::size_t>((y * width + x) * 4 + 3)] = on ? 255 : 0;
     }
   }
   return sprite;

@@ -37,17 +37,6 @@ const char* const kExplanation =
     "在「權限」中允許存取相片。";
 const char* const kCaption = "前往設定";
 
-Text* AddText(GameObject* g, const char* text, int fontSize, Color color) {
-  Text* t = g->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  t->alignment = TextAnchor::MiddleCenter;
-  // Only the confirm button's image and the mask take taps.
-  t->raycastTarget = false;
-  return t;
-}
-
 }  // namespace
 
 CameraPermission* BuildCameraPermission(GameObject* canvas) {

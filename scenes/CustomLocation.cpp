@@ -72,23 +72,6 @@ constexpr float kGPSButtonPixels = 120;
 constexpr float kGlyphInset = 0.24f;
 const Color kButtonBack{0.05f, 0.07f, 0.1f, 0.55f};
 
-Text* AddText(GameObject* g, const char* text, int fontSize, Color color, TextAnchor alignment) {
-  Text* t = g->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  t->alignment = alignment;
-  t->raycastTarget = false;
-  return t;
-}
-
-// A row of a fixed height in the panel's column.
-GameObject* Row(const char* name, GameObject* panel, float height) {
-  GameObject* row = GameObject::CreateUI(name, panel);
-  row->AddComponent<LayoutElement>()->preferredHeight = height;
-  return row;
-}
-
 struct Field {
   InputField* input;
   Text* text;
@@ -121,27 +104,6 @@ Field LabelledField(const char* rowName, const char* label, const char* fieldNam
 Text* Note(const char* rowName, const char* name, const char* wording, GameObject* panel) {
   GameObject* row = Inactive(Row(rowName, panel, kNoteHeight));
   return AddText(Panel(name, row), wording, kNoteFont, kNoteInk, TextAnchor::MiddleLeft);
-}
-
-// A pill `width` × `height` pixels: filled, or a rim `ring` pixels wide.
-std::shared_ptr<const Sprite> PillSprite(std::string name, int width, int height, float ring) {
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = std::move(name);
-  sprite->width = width;
-  sprite->height = height;
-  sprite->rgba.assign(static_cast<std::size_t>(width * height * 4), 255);
-  const float radius = static_cast<float>(height) / 2;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      // Distance from the pill's spine, the segment between its two end centres.
-      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-      const float spineX = std::clamp(px, radius, static_cast<float>(width) - radius);
-      const float r = std::hypot(px - spineX, py - radius);
-      const bool on = r <= radius && r >= radius - ring;
-      sprite->rgba[static_cast<std::size_t>((y * width + x) * 4 + 3)] = on ? 255 : 0;
-    }
-  }
-  return sprite;
 }
 
 // The switch with its caption; the row keeps its place when the switch

@@ -89,51 +89,6 @@ constexpr float kGlyphInset = 0.22f;
 constexpr float kGridLinePixels = 2;
 const Color kGridLine{1, 1, 1, 0.5f};
 
-Text* AddText(GameObject* g, const char* text, int fontSize, Color color, TextAnchor alignment) {
-  Text* t = g->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  t->alignment = alignment;
-  t->raycastTarget = false;
-  return t;
-}
-
-Image* AddImage(GameObject* g, Color color, bool hit = false) {
-  Image* image = g->AddComponent<Image>();
-  image->color = color;
-  image->raycastTarget = hit;
-  return image;
-}
-
-// A row of a fixed height in a column.
-GameObject* Row(const char* name, GameObject* column, float height) {
-  GameObject* row = GameObject::CreateUI(name, column);
-  row->AddComponent<LayoutElement>()->preferredHeight = height;
-  return row;
-}
-
-// A pill `width` × `height` pixels: filled, or a rim `ring` pixels wide.
-std::shared_ptr<const Sprite> PillSprite(std::string name, int width, int height, float ring) {
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = std::move(name);
-  sprite->width = width;
-  sprite->height = height;
-  sprite->rgba.assign(static_cast<std::size_t>(width * height * 4), 255);
-  const float radius = static_cast<float>(height) / 2;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      // Distance from the pill's spine, the segment between its two end centres.
-      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-      const float spineX = std::clamp(px, radius, static_cast<float>(width) - radius);
-      const float r = std::hypot(px - spineX, py - radius);
-      const bool on = r <= radius && r >= radius - ring;
-      sprite->rgba[static_cast<std::size_t>((y * width + x) * 4 + 3)] = on ? 255 : 0;
-    }
-  }
-  return sprite;
-}
-
 // A separator; its thickness stays in pixels however the panel scales.
 RectTransform* Line(const char* name, GameObject* content) {
   GameObject* gap = Row(name, content, kLineGap);

@@ -71,16 +71,6 @@ std::shared_ptr<const Sprite> LandscapeSprite() {
   return sprite;
 }
 
-Text* AddText(GameObject* g, const char* text, int fontSize, Color color, TextAnchor alignment) {
-  Text* t = g->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = fontSize;
-  t->color = color;
-  t->alignment = alignment;
-  t->raycastTarget = false;
-  return t;
-}
-
 Tracking* BuildBanner(GameObject* canvas, ARSessionComponent* arSession) {
   // Hangs from the header: the banner places it under the button row.
   GameObject* root = Box("Tracking", canvas, {0.5f, 1}, {0, 0});
