@@ -32,7 +32,6 @@ constexpr float kLineHideSeconds = 1;
 constexpr int kMinFontStep = 1, kMaxFontStep = 5;
 constexpr int kMinQualityStep = 1, kMaxQualityStep = 5;
 constexpr int kFontStepPixels = 12, kFontBasePixels = 36;
-constexpr int kQualityStepPixels = 3, kQualityBasePixels = 2;
 
 // The panel.
 constexpr float kOpenSeconds = 0.3f;

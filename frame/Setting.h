@@ -48,6 +48,8 @@ class Setting : public platform::Component {
   static bool open;
 
   static constexpr int kQualitySteps = 5;
+  // A step's terrain pixel error: step × 3 + 2.
+  static constexpr int kQualityStepPixels = 3, kQualityBasePixels = 2;
 
   // Scene references: the settings.
   platform::Ref<Peak> peak;

@@ -2,7 +2,6 @@
 // across its tile, drawn once at each quality step's pixel error.
 #include "scenes/QualityPictures.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,6 +10,8 @@
 #include "frame/Setting.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/render/render.h"
+#include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 #include "platform/world/terrain.h"
 #include "scenes/WorldData.h"
@@ -28,20 +29,12 @@ constexpr double kLatitude = 23.47009, kLongitude = 120.95732;
 constexpr float kEyeMetres = 30;
 constexpr int kWidth = 320, kHeight = 160;
 constexpr float kVerticalFovDegrees = 30;
-constexpr float kNearMetres = 40, kFarMetres = 60000;
-constexpr float kStepShare = 0.004f;  // of the distance, between two samples along a column
-
-const Vector3 kSun = Vector3(0.45f, 0.75f, -0.35f).normalized();
-constexpr Color kZenith(0.24f, 0.45f, 0.82f);
-constexpr Color kHorizon(0.78f, 0.85f, 0.93f);
-constexpr Color kGround(0.34f, 0.42f, 0.27f);
-constexpr Color kHaze(0.72f, 0.78f, 0.86f);
-constexpr float kHazeMetres = 45000;  // half the ground's colour gone at about a third of it
+constexpr float kNearMetres = 1, kFarMetres = 60000;
 
 struct View {
   std::shared_ptr<const TerrainData> data;
   Vector3 eye;  // in the tile's metres from its south-west corner, y up
-  float heading = 0;  // radians clockwise from north
+  float heading = 0;  // degrees clockwise from north
 };
 
 // The tile under the default position, read afresh from the world folder.
@@ -62,58 +55,25 @@ bool FindView(View& view) {
   const float z0 = map.size * static_cast<float>(row - map.terrainYIndex) - map.size / 2;
   const float x = at.x - x0, z = at.z - z0;
   view.eye = {x, static_cast<float>(view.data->SurfaceHeight(x, z)) + kEyeMetres, z};
-  view.heading = std::atan2(view.data->size / 2 - x, view.data->size / 2 - z);
+  view.heading = std::atan2(view.data->size / 2 - x, view.data->size / 2 - z) * Mathf::kRad2Deg;
   return true;
 }
 
-Color Shade(const TerrainData& data, float x, float z, float distance) {
-  const float s = static_cast<float>(data.spacing());
-  const auto h = [&](float px, float pz) { return static_cast<float>(data.SurfaceHeight(px, pz)); };
-  const Vector3 normal =
-      Vector3(-(h(x + s, z) - h(x - s, z)) / (2 * s), 1, -(h(x, z + s) - h(x, z - s)) / (2 * s)).normalized();
-  const float light = 0.45f + 0.55f * std::max(0.0f, Vector3::Dot(normal, kSun));
-  const Color lit(kGround.r * light, kGround.g * light, kGround.b * light);
-  return Color::Lerp(lit, kHaze, 1 - std::exp(-distance / kHazeMetres));
-}
-
-void Put(Sprite& sprite, int x, int y, Color c) {
-  // Rows from the top.
-  std::uint8_t* p = &sprite.rgba[static_cast<std::size_t>(((kHeight - 1 - y) * kWidth + x) * 4)];
-  p[0] = static_cast<std::uint8_t>(Mathf::Clamp01(c.r) * 255);
-  p[1] = static_cast<std::uint8_t>(Mathf::Clamp01(c.g) * 255);
-  p[2] = static_cast<std::uint8_t>(Mathf::Clamp01(c.b) * 255);
-  p[3] = 255;
-}
-
-// Column by column, front to back, each ground sample filling the rows
-// above those drawn so far; the sky above the last.
-std::shared_ptr<const Sprite> Draw(const View& view) {
+// The renderer's image, rows from the bottom, as a sprite's rows from the top.
+std::shared_ptr<const Sprite> ToSprite(const Texture2D& image) {
   auto sprite = std::make_shared<Sprite>();
   sprite->name = "QualityView";
-  sprite->width = kWidth;
-  sprite->height = kHeight;
-  sprite->rgba.resize(static_cast<std::size_t>(kWidth * kHeight * 4));
-  const float focal = static_cast<float>(kHeight) / 2 / std::tan(kVerticalFovDegrees * Mathf::kDeg2Rad / 2);
-  const float extent = view.data->size;
-  for (int col = 0; col < kWidth; ++col) {
-    const float u = (static_cast<float>(col) + 0.5f - kWidth / 2.0f) / focal;
-    const float azimuth = view.heading + std::atan(u);
-    // Distances along the ground, measured on the view axis, keep rows straight.
-    const float hx = std::sin(azimuth), hz = std::cos(azimuth), axial = std::cos(std::atan(u));
-    int top = 0;
-    for (float run = kNearMetres; run < kFarMetres && top < kHeight; run += std::max(1.0f, run * kStepShare)) {
-      const float x = view.eye.x + hx * run, z = view.eye.z + hz * run;
-      if (x < 0 || z < 0 || x > extent || z > extent) break;
-      const float rise = static_cast<float>(view.data->SurfaceHeight(x, z)) - view.eye.y;
-      const int row = Mathf::FloorToInt(kHeight / 2.0f + focal * rise / (run * axial));
-      if (row < top) continue;
-      const Color c = Shade(*view.data, x, z, run);
-      for (int y = top; y <= std::min(row, kHeight - 1); ++y) Put(*sprite, col, y, c);
-      top = row + 1;
-    }
-    for (int y = top; y < kHeight; ++y) {
-      const float elevation = (static_cast<float>(y) + 0.5f - kHeight / 2.0f) / focal;
-      Put(*sprite, col, y, Color::Lerp(kHorizon, kZenith, Mathf::Clamp01(elevation * 2.5f)));
+  sprite->width = image.width();
+  sprite->height = image.height();
+  sprite->rgba.resize(static_cast<std::size_t>(image.width()) * image.height() * 4);
+  std::uint8_t* out = sprite->rgba.data();
+  for (int y = image.height() - 1; y >= 0; --y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const Color32 c = image.GetPixel(x, y);
+      *out++ = c.r;
+      *out++ = c.g;
+      *out++ = c.b;
+      *out++ = 255;
     }
   }
   return sprite;
@@ -125,11 +85,17 @@ std::vector<std::shared_ptr<const Sprite>> DrawQualityPictures() {
   std::vector<std::shared_ptr<const Sprite>> pictures(Setting::kQualitySteps);
   View view;
   if (!FindView(view)) return pictures;
-  // The renderer draws no view off the screen yet, so the grid is drawn here
-  // at its full detail, once for all five steps; they differ once the
-  // renderer draws each at its step's pixel error.
-  const std::shared_ptr<const Sprite> picture = Draw(view);
-  for (auto& slot : pictures) slot = picture;
+  Renderer::ViewPose pose;
+  pose.position = view.eye;
+  pose.rotation = Quaternion::Euler(0, view.heading, 0);
+  pose.fieldOfView = kVerticalFovDegrees;
+  pose.nearClipPlane = kNearMetres;
+  pose.farClipPlane = kFarMetres;
+  for (int step = 1; step <= Setting::kQualitySteps; ++step) {
+    const int pixelError = Setting::kQualityStepPixels * step + Setting::kQualityBasePixels;
+    const Renderer::TerrainTile tile{view.data, Vector3::zero(), static_cast<float>(pixelError)};
+    pictures[static_cast<std::size_t>(step - 1)] = ToSprite(Renderer::RenderTerrain({tile}, pose, kWidth, kHeight));
+  }
   return pictures;
 }
 

@@ -82,27 +82,17 @@ Color32 GroundColour(Vector3 normal, float distance) {
 // The loaded tiles, placed where their objects stand.
 class World {
  public:
+  // The scene's loaded tiles.
   World() {
     for (Terrain* t : FindObjectsOfType<Terrain>()) {
-      if (!t->isActiveAndEnabled() || !t->terrainData || t->terrainData->resolution < 2) continue;
-      const Vector3 o = t->transform()->position();
-      const TerrainData& d = *t->terrainData;
-      // A tile beyond float range has no place to be drawn at, and would make
-      // the march endless.
-      if (!std::isfinite(o.x + d.size) || !std::isfinite(o.y + d.maxHeight()) || !std::isfinite(o.z + d.size) ||
-          !std::isfinite(o.y + d.minHeight())) {
-        continue;
-      }
-      const float spacing = static_cast<float>(d.spacing());
-      Tile tile{&d, d.heights.data(), d.resolution, spacing, 1 / spacing, o.x, o.y, o.z, o.x + d.size,
-                o.z + d.size, t->heightmapPixelError, std::min(d.detailLevels(), kMaxDetailLevels), {}};
-      for (int level = 1; level < tile.detailLevels; ++level) tile.errors[level] = d.detailErrors(level);
-      tiles_.push_back(tile);
-      minX_ = std::min(minX_, o.x);
-      minZ_ = std::min(minZ_, o.z);
-      maxX_ = std::max(maxX_, o.x + d.size);
-      maxZ_ = std::max(maxZ_, o.z + d.size);
-      maxHeight_ = std::max(maxHeight_, o.y + d.maxHeight());
+      if (!t->isActiveAndEnabled() || !t->terrainData) continue;
+      Add(*t->terrainData, t->transform()->position(), t->heightmapPixelError);
+    }
+  }
+  // Tiles given by hand, for a view drawn off the scene.
+  explicit World(const std::vector<Renderer::TerrainTile>& tiles) {
+    for (const Renderer::TerrainTile& t : tiles) {
+      if (t.data) Add(*t.data, t.position, t.pixelError);
     }
   }
 
@@ -209,6 +199,26 @@ class World {
   }
 
  private:
+  void Add(const TerrainData& d, Vector3 o, float pixelError) {
+    if (d.resolution < 2) return;
+    // A tile beyond float range has no place to be drawn at, and would make
+    // the march endless.
+    if (!std::isfinite(o.x + d.size) || !std::isfinite(o.y + d.maxHeight()) || !std::isfinite(o.z + d.size) ||
+        !std::isfinite(o.y + d.minHeight())) {
+      return;
+    }
+    const float spacing = static_cast<float>(d.spacing());
+    Tile tile{&d, d.heights.data(), d.resolution, spacing, 1 / spacing, o.x, o.y, o.z, o.x + d.size,
+              o.z + d.size, pixelError, std::min(d.detailLevels(), kMaxDetailLevels), {}};
+    for (int level = 1; level < tile.detailLevels; ++level) tile.errors[level] = d.detailErrors(level);
+    tiles_.push_back(tile);
+    minX_ = std::min(minX_, o.x);
+    minZ_ = std::min(minZ_, o.z);
+    maxX_ = std::max(maxX_, o.x + d.size);
+    maxZ_ = std::max(maxZ_, o.z + d.size);
+    maxHeight_ = std::max(maxHeight_, o.y + d.maxHeight());
+  }
+
   struct Tile {
     const TerrainData* data;
     const float* heights;
@@ -303,16 +313,21 @@ struct View {
   Vector3 eye, forward, a, b, c;
   int width, height;
 
-  explicit View(const Camera& cam) : camera(&cam) {
-    const Matrix4x4 projection = cam.projectionMatrix();
-    Matrix4x4 worldToCamera = cam.worldToCameraMatrix();
+  explicit View(const Camera& cam)
+      : View(cam.projectionMatrix(), cam.worldToCameraMatrix(), cam.transform()->position(),
+             cam.transform()->forward(), cam.pixelWidth(), cam.pixelHeight()) {
+    camera = &cam;
+  }
+  View(const Matrix4x4& projection, Matrix4x4 worldToCamera, Vector3 position, Vector3 facing, int pixelsWide,
+       int pixelsHigh)
+      : camera(nullptr) {
     viewProjection = projection * worldToCamera;
     // Rays are unprojected about the eye: through the full matrix a narrow
     // view's horizontal extent cancels away against the eye's far-off position.
     worldToCamera.m(0, 3) = worldToCamera.m(1, 3) = worldToCamera.m(2, 3) = 0;
     const Matrix4x4 inverse = (projection * worldToCamera).inverse();
-    eye = cam.transform()->position();
-    forward = cam.transform()->forward();
+    eye = position;
+    forward = facing;
     auto dir = [&](float u, float v) {
       const Vector4 p = inverse * Vector4(u, v, 1, 1);
       return Vector3(p.x, p.y, p.z);
@@ -325,8 +340,8 @@ struct View {
       b = -b;
       c = -c;
     }
-    width = cam.pixelWidth();
-    height = cam.pixelHeight();
+    width = pixelsWide;
+    height = pixelsHigh;
   }
 
   Vector3 Ray(float u, float v) const { return a + b * u + c * v; }
@@ -965,6 +980,26 @@ void Renderer::Render() {
   if (terrainOwner != imageOwner) RunImagePasses(terrainOwner, s);
 
   ui::DrawCanvases(s.screen);
+}
+
+Texture2D Renderer::RenderTerrain(const std::vector<TerrainTile>& tiles, const ViewPose& pose, int width,
+                                   int height) {
+  if (width <= 0 || height <= 0) return Texture2D();
+  Texture2D image(width, height);
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const Matrix4x4 projection =
+      Matrix4x4::Perspective(pose.fieldOfView, aspect, pose.nearClipPlane, pose.farClipPlane);
+  // As a camera's: the scene is left-handed, view space looks down -z.
+  const Matrix4x4 worldToCamera =
+      Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::TRS(pose.position, pose.rotation, Vector3::one()).inverse();
+  const View view(projection, worldToCamera, pose.position, pose.rotation * Vector3::forward(), width, height);
+  // A panorama of its own: the frame's depth and normals stay as they were.
+  Panorama pano;
+  World world(tiles);
+  pano.Fit({&view});
+  pano.March(world, view.eye, Panorama::Draws::kImage);
+  Resolve(view, pano, &image, nullptr, nullptr);
+  return image;
 }
 
 }  // namespace orolume::platform

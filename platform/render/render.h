@@ -3,6 +3,7 @@
 // camera's depth and normals, the image passes, then the UI, into one screen
 // texture per frame.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/render/camera.h"
@@ -11,6 +12,8 @@
 #include "platform/render/texture.h"
 
 namespace orolume::platform {
+
+class TerrainData;
 
 // Marks the camera on the same object as the phone's camera: the terrain is
 // drawn as it would see it.
@@ -74,6 +77,26 @@ class Renderer {
   // The height samples of the terrain that the last frame's camera image
   // took; 0 when it drew none.
   static std::size_t terrainSamples();
+
+  // A tile for a view drawn off the scene: its data, its south-west corner,
+  // and the pixel error its levels of detail keep to.
+  struct TerrainTile {
+    std::shared_ptr<const TerrainData> data;
+    Vector3 position;
+    float pixelError = 5;
+  };
+  // Where such a view looks from, as a camera would.
+  struct ViewPose {
+    Vector3 position;
+    Quaternion rotation;
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+  };
+  // The camera image of `tiles` alone, `width` × `height` pixels, with no
+  // image passes or UI; the frame's screen, depth and normals stay as they
+  // were. Empty for a size of 0.
+  static Texture2D RenderTerrain(const std::vector<TerrainTile>& tiles, const ViewPose& pose, int width, int height);
 };
 
 }  // namespace orolume::platform

@@ -38,5 +38,20 @@ TEST(QualityPicturesTest, ShowTheSkyOverTheGroundAtEveryStep) {
   }
 }
 
+// Each is drawn at its own step's pixel error: the coarsest picture is not
+// the finest, though it shows the same ranges.
+TEST(QualityPicturesTest, TheCoarsestStepIsDrawnCoarser) {
+  const auto pictures = scenes::DrawQualityPictures();
+  ASSERT_EQ(pictures.size(), 5u);
+  const Sprite& fine = *pictures.front();
+  const Sprite& coarse = *pictures.back();
+  ASSERT_EQ(fine.rgba.size(), coarse.rgba.size());
+  std::size_t differ = 0;
+  for (std::size_t i = 0; i < fine.rgba.size(); i += 4) differ += fine.rgba[i + 1] != coarse.rgba[i + 1];
+  const std::size_t pixels = fine.rgba.size() / 4;
+  EXPECT_GT(differ, pixels / 50);
+  EXPECT_LT(differ, pixels / 2);
+}
+
 }  // namespace
 }  // namespace orolume

@@ -234,6 +234,34 @@ TEST_F(DetailRenderTest, TheDepthAndNormalsFollowTheGridAtEveryPixelError) {
   EXPECT_TRUE(Draw(-3).image == exact.image) << "a negative pixel error allows no error either";
 }
 
+// A view drawn off the screen, of tiles given by hand, is the camera image
+// that the same camera would draw of them at each pixel error, and leaves
+// the frame's depth and normals as they were.
+TEST_F(DetailRenderTest, AViewDrawnOffTheScreenIsTheCameraImageOfItsTiles) {
+  Renderer::ViewPose pose;
+  pose.position = camera->transform()->position();
+  pose.rotation = camera->transform()->rotation();
+  pose.fieldOfView = camera->fieldOfView;
+  pose.nearClipPlane = camera->nearClipPlane;
+  pose.farClipPlane = camera->farClipPlane;
+  for (const float pixelError : {5.0f, 17.0f}) {
+    const Frame frame = Draw(pixelError);
+    const Texture2D image = Renderer::RenderTerrain({{tile->terrainData, Vector3::zero(), pixelError}}, pose, kWidth, kHeight);
+    EXPECT_TRUE(image.pixels() == frame.image) << pixelError;
+    EXPECT_TRUE(Renderer::depth() == frame.depth) << pixelError;
+    EXPECT_TRUE(Renderer::normals() == frame.normals) << pixelError;
+  }
+  // Moved by its position: the tile a kilometre east is the view from a
+  // kilometre west.
+  const Frame frame = Draw(5);
+  Renderer::ViewPose west = pose;
+  west.position.x -= 1000;
+  const Texture2D moved = Renderer::RenderTerrain({{tile->terrainData, {-1000, 0, 0}, 5}}, west, kWidth, kHeight);
+  EXPECT_TRUE(moved.pixels() == frame.image);
+  EXPECT_TRUE(Renderer::RenderTerrain({{tile->terrainData, {}, 5}}, pose, 0, kHeight).empty());
+  EXPECT_FALSE(Renderer::RenderTerrain({}, pose, kWidth, kHeight).pixels() == frame.image) << "no tiles, only sky";
+}
+
 // A camera image apart from the terrain camera draws at the pixel error too.
 TEST_F(DetailRenderTest, ACameraImageOfItsOwnSamplesLessWhenCoarser) {
   GameObject* terrainEye = GameObject::Create("Terrain camera");
