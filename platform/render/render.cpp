@@ -27,6 +27,11 @@ constexpr float kMaxTan = 20;
 constexpr float kMinStep = 1;
 constexpr float kStepGrowth = 0.008f;
 constexpr int kSkipCooldown = 8;
+// The march steps longer where the pixel error allows (World::StepGrowth),
+// keeping the outlines of slopes up to this steep within it; and never longer
+// than this share of the distance.
+constexpr float kSteepest = 0.625f;
+constexpr float kMaxStepGrowth = 0.012f;
 // A coarse level's cell is sampled at least this share of its side apart,
 // and once past its far side.
 constexpr float kCellShare = 0.5f;
@@ -97,6 +102,16 @@ class World {
   }
 
   bool empty() const { return tiles_.empty(); }
+
+  // The share of the distance so far that a march step may take, for screen
+  // pixels `pixel` radians wide: a step along ground rising `kSteepest`
+  // metres per metre or less moves its outline by at most the tiles' pixel
+  // error. Never finer than kStepGrowth, which holds at the finest quality
+  // on a phone's screen.
+  float StepGrowth(float pixel) const {
+    const float growth = pixel * minPixelError_ / kSteepest;
+    return growth > kStepGrowth ? std::min(growth, kMaxStepGrowth) : kStepGrowth;
+  }
   float maxHeight() const { return maxHeight_; }
 
   // -inf off every tile. In single precision on the grid's triangles: a
@@ -151,9 +166,11 @@ class World {
     return Vector3(-dx, 1, -dz).normalized();
   }
 
-  // Where the ray from the eye along (hx, hz), with inverses ihx and ihz, at
-  // `run` leaves the largest block of cells that lies wholly below the line
-  // rising `slope` metres per metre from the eye; `run` when there is none.
+  // How far the ray from the eye along (hx, hz), with inverses ihx and ihz,
+  // may go from `run` with all the ground under it below the line rising
+  // `slope` metres per metre from the eye: to where it leaves a block of
+  // cells wholly below the line, or, where the line falls, to where the line
+  // comes down to the block's top. `run` when no block lies below.
   float SkipBelow(Vector3 eye, float hx, float hz, float ihx, float ihz, float run, float slope) {
     const float x = eye.x + hx * run, z = eye.z + hz * run;
     const Tile* t = TileAt(x, z);
@@ -162,21 +179,71 @@ class World {
     const int cells = d.cells();
     const int cx = Mathf::Clamp(Mathf::FloatToInt((x - t->x0) * t->inverseSpacing), 0, cells - 1);
     const int cz = Mathf::Clamp(Mathf::FloatToInt((z - t->z0) * t->inverseSpacing), 0, cells - 1);
-    for (int level = std::min(d.levels() - 1, 3); level >= 1; --level) {
+    const float line = eye.y + slope * run;
+    float best = run;
+    // Down to a single cell: near a summit the ground falls away under the
+    // view, and each larger block holds the summit itself.
+    for (int level = std::max(std::min(d.levels() - 1, 3), 0); level >= 0; --level) {
       const int shift = level * TerrainData::kLevelShift;
       const int bc = cx >> shift, br = cz >> shift;
+      const float top = t->y0 + (level > 0 ? d.blockMax(level, bc, br) : t->CellMax(cx, cz));
+      if (!(top < line)) continue;
       const float side = static_cast<float>(1 << shift) * t->spacing;
       const float bx0 = t->x0 + static_cast<float>(bc) * side, bz0 = t->z0 + static_cast<float>(br) * side;
       const float bx1 = std::min(bx0 + side, t->x1), bz1 = std::min(bz0 + side, t->z1);
       const float exitX = hx > 0 ? (bx1 - eye.x) * ihx : (hx < 0 ? (bx0 - eye.x) * ihx : kInf);
       const float exitZ = hz > 0 ? (bz1 - eye.z) * ihz : (hz < 0 ? (bz0 - eye.z) * ihz : kInf);
-      const float exit = std::min(exitX, exitZ);
-      if (!(exit > run) || !std::isfinite(exit)) continue;
-      // The line is lowest at the block's near end when it rises, else at its far end.
-      const float limit = eye.y + slope * (slope >= 0 ? run : exit);
-      if (t->y0 + d.blockMax(level, bc, br) < limit) return exit;
+      float past = std::min(exitX, exitZ);
+      if (slope < 0) past = std::min(past, (top - eye.y) / slope);
+      if (past > best && std::isfinite(past)) best = past;
     }
-    return run;
+    return best;
+  }
+
+  // Along the same ray from `run`, within the grid cell there, where the
+  // ground first comes up to the same line. A cell's two triangles are
+  // planes, so ground and line run straight between where the ray stands,
+  // where it crosses the cell's diagonal and where it leaves the cell: the
+  // place is exact. Where the cell leaves when the ground stays below; `run`
+  // when it is not below there, or off the tiles.
+  float SkipCell(Vector3 eye, float hx, float hz, float ihx, float ihz, float run, float slope) {
+    const float x = eye.x + hx * run, z = eye.z + hz * run;
+    const Tile* t = TileAt(x, z);
+    if (!t) return run;
+    float gx, gz;
+    int c, r;
+    t->Grid(x - t->x0, z - t->z0, gx, gz, c, r);
+    const float cx0 = t->x0 + static_cast<float>(c) * t->spacing, cz0 = t->z0 + static_cast<float>(r) * t->spacing;
+    const float cx1 = std::min(cx0 + t->spacing, t->x1), cz1 = std::min(cz0 + t->spacing, t->z1);
+    const float exitX = hx > 0 ? (cx1 - eye.x) * ihx : (hx < 0 ? (cx0 - eye.x) * ihx : kInf);
+    const float exitZ = hz > 0 ? (cz1 - eye.z) * ihz : (hz < 0 ? (cz0 - eye.z) * ihz : kInf);
+    const float exit = std::min(exitX, exitZ);
+    if (!(exit > run) || !std::isfinite(exit)) return run;
+    const float c0 = static_cast<float>(c), r0 = static_cast<float>(r);
+    // Ground less line at distance d, on this cell's planes.
+    auto below = [&](float d) {
+      const float px = Mathf::Clamp((eye.x + hx * d - t->x0) * t->inverseSpacing, c0, c0 + 1);
+      const float pz = Mathf::Clamp((eye.z + hz * d - t->z0) * t->inverseSpacing, r0, r0 + 1);
+      return t->y0 + t->Fine(c, r, px, pz) - eye.y - slope * d;
+    };
+    float from = run, gap = below(run);
+    if (!(gap < 0)) return run;
+    float points[2];
+    int n = 0;
+    // The diagonal is where the offsets into the cell east and north agree.
+    const float rate = (hx - hz) * t->inverseSpacing;
+    if (rate != 0) {
+      const float diagonal = run - ((gx - c0) - (gz - r0)) / rate;
+      if (diagonal > run && diagonal < exit) points[n++] = diagonal;
+    }
+    points[n++] = exit;
+    for (int k = 0; k < n; ++k) {
+      const float to = points[k], next = below(to);
+      if (!(next < 0)) return from + (to - from) * gap / (gap - next);
+      from = to;
+      gap = next;
+    }
+    return exit;
   }
 
   // Where a horizontal ray from (x, z) along (hx, hz) is over the tiles'
@@ -212,6 +279,8 @@ class World {
               o.z + d.size, pixelError, std::min(d.detailLevels(), kMaxDetailLevels), {}};
     for (int level = 1; level < tile.detailLevels; ++level) tile.errors[level] = d.detailErrors(level);
     tiles_.push_back(tile);
+    // Where any tile allows no error, no step grows past the finest.
+    minPixelError_ = pixelError > 0 ? std::min(minPixelError_, pixelError) : 0;
     minX_ = std::min(minX_, o.x);
     minZ_ = std::min(minZ_, o.z);
     maxX_ = std::max(maxX_, o.x + d.size);
@@ -244,6 +313,11 @@ class World {
       gz = gz > 0 ? gz : 0;
       c = std::min(static_cast<int>(gx), cells - 1);
       r = std::min(static_cast<int>(gz), cells - 1);
+    }
+    // The highest corner of cell (c, r), and so of its two triangles.
+    float CellMax(int c, int r) const {
+      const float* row = heights + static_cast<std::size_t>(r) * resolution + c;
+      return std::max(std::max(row[0], row[1]), std::max(row[resolution], row[resolution + 1]));
     }
     // Split along each cell's south-west to north-east diagonal, as the
     // colliders are.
@@ -303,6 +377,7 @@ class World {
   std::size_t last_ = 0;
   float minX_ = kInf, minZ_ = kInf, maxX_ = -kInf, maxZ_ = -kInf;
   float maxHeight_ = -kInf;
+  float minPixelError_ = kInf;
 };
 
 // A camera's rays: the direction through normalised screen point (u, v), each
@@ -372,7 +447,6 @@ struct Panorama {
   int stride = 0;
   std::vector<std::uint32_t> cells;
   std::vector<Sample> samples;
-  std::vector<std::uint32_t> depthColumn;  // scratch of a march that draws both
   std::vector<Color32> sky;  // by row
 
   void Fit(const std::vector<const View*>& views) {
@@ -446,17 +520,12 @@ struct Panorama {
     stride = (rows + kAlign - 1) / kAlign * kAlign;
   }
 
-  // What one march draws: the camera image, whose terrain follows each
-  // tile's level of detail; the depth, from the fine grid; or both at once.
-  // Where the two see different ground, a cell names a sample made for the
-  // pair: the image's colour with the depth's distance and normal.
-  enum class Draws { kImage, kDepth, kBoth };
-
-  // Front to back per column, keeping the highest row drawn so far. Returns
-  // the height samples that the image took.
-  std::size_t March(World& world, Vector3 eye, Draws draws) {
+  // Front to back per column, keeping the highest row drawn so far, on the
+  // level of detail that each place allows. The depth and normals come from
+  // the same samples: the terrain camera sees the terrain that is drawn.
+  // Returns the height samples taken.
+  std::size_t March(World& world, Vector3 eye) {
     cells.resize(static_cast<std::size_t>(cols) * stride);
-    depthColumn.resize(static_cast<std::size_t>(rows));
     samples.clear();
     sky.resize(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
@@ -464,11 +533,12 @@ struct Panorama {
       sky[static_cast<std::size_t>(row)] = SkyColour(rise / std::sqrt(1 + rise * rise));
     }
     const bool eyeFinite = std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z);
-    std::size_t imageSamples = 0;
+    const float growth = world.StepGrowth(pixelAngle);
+    std::size_t taken = 0;
     for (int col = 0; col < cols; ++col) {
       std::uint32_t* column = cells.data() + static_cast<std::size_t>(col) * stride;
       const float az = az0 + azMin + (static_cast<float>(col) + 0.5f) * dAz;
-      Ray ray{eye, std::sin(az), std::cos(az), 0, 0, 0};
+      Ray ray{eye, std::sin(az), std::cos(az), 0, 0, 0, growth};
       ray.ihx = ray.hx != 0 ? 1 / ray.hx : 0;
       ray.ihz = ray.hz != 0 ? 1 / ray.hz : 0;
       auto [enter, leave] = world.Span(eye.x, eye.z, ray.hx, ray.hz);
@@ -478,131 +548,73 @@ struct Panorama {
       ray.leave = leave;
       Walk walk;
       walk.run = std::max(kMinStep, enter);
-      switch (draws) {
-        case Draws::kImage:
-          imageSamples += MarchColumn(Detail::kCoarse, world, ray, walk, column);
-          break;
-        case Draws::kDepth:
-          MarchColumn(Detail::kFine, world, ray, walk, column);
-          break;
-        case Draws::kBoth: {
-          // Up to the first sample that a coarser level may take, the image
-          // and the depth see the same ground; from there each goes its own way.
-          imageSamples += MarchColumn(Detail::kUntilCoarse, world, ray, walk, column);
-          if (!walk.resume) break;
-          const int shared = walk.top;
-          Walk fine = walk;
-          MarchColumn(Detail::kFine, world, ray, fine, depthColumn.data());
-          imageSamples += MarchColumn(Detail::kCoarse, world, ray, walk, column);
-          std::fill(column + walk.top, column + rows, kSkyCell);
-          std::fill(depthColumn.begin() + fine.top, depthColumn.end(), kSkyCell);
-          Pair(column, shared, std::max(walk.top, fine.top));
-          continue;
-        }
-      }
+      taken += MarchColumn(world, ray, walk, column);
       std::fill(column + walk.top, column + rows, kSkyCell);
     }
-    return imageSamples;
-  }
-
-  // Gives the cells of `column` from row `from` up to `to`, where the image's
-  // ground differs from the depth's in `depthColumn`, a sample made for the
-  // pair. Where the image sees the sky, that is one a row, in the row's colour.
-  void Pair(std::uint32_t* column, int from, int to) {
-    std::uint32_t lastImage = kSkyCell, lastDepth = kSkyCell, lastPair = kSkyCell;
-    for (int row = from; row < to; ++row) {
-      const std::uint32_t image = column[row], depth = depthColumn[static_cast<std::size_t>(row)];
-      if (image == depth) continue;
-      if (image != lastImage || depth != lastDepth || image == kSkyCell) {
-        lastImage = image;
-        lastDepth = depth;
-        lastPair = static_cast<std::uint32_t>(samples.size());
-        const bool depthSky = depth == kSkyCell;
-        samples.push_back({depthSky ? kInf : samples[depth].run, depthSky ? Vector3::zero() : samples[depth].normal,
-                           image == kSkyCell ? sky[static_cast<std::size_t>(row)] : samples[image].colour});
-      }
-      column[row] = lastPair;
-    }
+    return taken;
   }
 
   // A column's ray: from the eye along (hx, hz), with inverses ihx and ihz,
-  // over the tiles up to `leave`.
+  // over the tiles up to `leave`, each step `growth` of the distance so far.
   struct Ray {
     Vector3 eye;
-    float hx, hz, ihx, ihz, leave;
+    float hx, hz, ihx, ihz, leave, growth;
   };
-  // Where a column's march stands. `resume` marks a march that stopped at a
-  // sample before taking it.
+  // Where a column's march stands.
   struct Walk {
     float run = 0;
     int top = 0;
-    // Behind a ridge, whole blocks of hidden ground are passed at once.
-    bool hidden = false;
-    int cooldown = 0;
-    int allowed = 0;  // the coarsest level of detail that fitted the last sample
-    bool resume = false;
   };
-  // How a column is marched: on the grid itself; on the level of detail
-  // that each place allows; or so, but stopping before the first sample that
-  // would not be on the grid itself.
-  enum class Detail { kFine, kCoarse, kUntilCoarse };
-
   // Marches one column from `walk` on; returns the height samples taken.
-  std::size_t MarchColumn(Detail detail, World& world, const Ray& ray, Walk& walk, std::uint32_t* column) {
-    // One instance of the march with levels of detail, so that their
-    // lookups stay inline in it.
-    if (detail == Detail::kFine) return MarchColumn<false>(world, ray, walk, column, false);
-    return MarchColumn<true>(world, ray, walk, column, detail == Detail::kUntilCoarse);
-  }
-  template <bool kDetailed>
-  std::size_t MarchColumn(World& world, const Ray& ray, Walk& walk, std::uint32_t* column, bool untilCoarse) {
+  std::size_t MarchColumn(World& world, const Ray& ray, Walk& walk, std::uint32_t* column) {
     const Vector3 eye = ray.eye;
     const float maxHeight = world.maxHeight();
     std::size_t taken = 0;
-    float& run = walk.run;
-    int& top = walk.top;
-    while (walk.resume || (run <= ray.leave && top < rows)) {
+    // In locals: the cells and samples written on the way could alias the
+    // walk, which would then go through memory at every step.
+    float run = walk.run;
+    int top = walk.top;
+    // Behind a ridge, whole blocks of hidden ground are passed at once; a
+    // block that failed the test is not tried again for a few steps.
+    bool hidden = false;
+    int cooldown = 0;
+    int allowed = 0;  // the coarsest level of detail that fitted the last sample
+    while (run <= ray.leave && top < rows) {
       const float threshold = tanMin + static_cast<float>(top) * dTan;
-      if (!walk.resume) {
-        // Nothing further out can rise above the rows drawn so far.
-        if (std::max(maxHeight - eye.y, 0.0f) < threshold * run) break;
-        // A block that failed the test is not tried again for a few steps.
-        if (walk.hidden && --walk.cooldown <= 0) {
-          const float past = world.SkipBelow(eye, ray.hx, ray.hz, ray.ihx, ray.ihz, run, threshold);
-          if (past > run) {
-            run = past + std::max(1e-3f, past * 1e-6f);
-            continue;
-          }
-          walk.cooldown = kSkipCooldown;
+      // Nothing further out can rise above the rows drawn so far.
+      if (std::max(maxHeight - eye.y, 0.0f) < threshold * run) break;
+      if (hidden) {
+        float past = run;
+        if (--cooldown <= 0) {
+          past = world.SkipBelow(eye, ray.hx, ray.hz, ray.ihx, ray.ihz, run, threshold);
+          if (!(past > run)) cooldown = kSkipCooldown;
+        }
+        // Hidden ground goes by a cell at a time, up to where it shows.
+        if (!(past > run)) past = world.SkipCell(eye, ray.hx, ray.hz, ray.ihx, ray.ihz, run, threshold);
+        if (past > run) {
+          run = past + std::max(1e-3f, past * 1e-6f);
+          continue;
         }
       }
-      walk.resume = false;
-      float step = std::max(kMinStep, run * kStepGrowth);
+      float step = std::max(kMinStep, run * ray.growth);
       const float x = eye.x + ray.hx * run, z = eye.z + ray.hz * run;
-      float h;
-      if constexpr (!kDetailed) {
-        h = world.Height(x, z);
-      } else {
-        World::DetailCell cell;
-        h = world.DetailHeight(x, z, run, pixelAngle, step, walk.allowed, cell);
-        if (cell.level > 0) {
-          if (untilCoarse) {
-            walk.resume = true;
-            return taken;
-          }
-          // A coarse cell is crossed in a few samples, and the one just past
-          // its far side asks the next cell's level.
-          const float exitX = ray.hx > 0 ? (cell.x1 - eye.x) * ray.ihx
-                                         : (ray.hx < 0 ? (cell.x0 - eye.x) * ray.ihx : kInf);
-          const float exitZ = ray.hz > 0 ? (cell.z1 - eye.z) * ray.ihz
-                                         : (ray.hz < 0 ? (cell.z0 - eye.z) * ray.ihz : kInf);
-          const float exit = std::min(exitX, exitZ);
-          const float toExit = exit - run + std::max(1e-3f, exit * 1e-6f);
-          step = std::max(step, std::min(kCellShare * cell.side, toExit));
-        }
+      World::DetailCell cell;
+      const float h = world.DetailHeight(x, z, run, pixelAngle, step, allowed, cell);
+      if (cell.level > 0) {
+        // A coarse cell is crossed in a few samples, and the one just past
+        // its far side asks the next cell's level. No step takes more than
+        // kMaxStepGrowth of the distance: the depth stays close enough for
+        // the outlines, whose jumps are far larger.
+        const float exitX =
+            ray.hx > 0 ? (cell.x1 - eye.x) * ray.ihx : (ray.hx < 0 ? (cell.x0 - eye.x) * ray.ihx : kInf);
+        const float exitZ =
+            ray.hz > 0 ? (cell.z1 - eye.z) * ray.ihz : (ray.hz < 0 ? (cell.z0 - eye.z) * ray.ihz : kInf);
+        const float exit = std::min(exitX, exitZ);
+        const float toExit = exit - run + std::max(1e-3f, exit * 1e-6f);
+        step = std::max(step, std::min({kCellShare * cell.side, toExit, run * kMaxStepGrowth}));
       }
       ++taken;
-      walk.hidden = true;
+      hidden = true;
       if (h == -kInf) {
         run += step;
         continue;
@@ -618,7 +630,7 @@ struct Panorama {
         run += step;
         continue;
       }
-      walk.hidden = false;
+      hidden = false;
       const int last = row >= static_cast<float>(rows) ? rows - 1 : Mathf::FloatToInt(row);
       const auto id = static_cast<std::uint32_t>(samples.size());
       const Vector3 normal = world.Normal(x, z);
@@ -627,6 +639,7 @@ struct Panorama {
       top = last + 1;
       run += step;
     }
+    walk = {run, top};
     return taken;
   }
 
@@ -941,23 +954,22 @@ void Renderer::Render() {
 
   World world;
   s.terrainSamples = 0;
-  using Draws = Panorama::Draws;
   if (held) {
     s.screen.pixels() = s.heldCamera.pixels();
     const View depthView(*terrainCamera);
     s.pano.Fit({&depthView});
-    s.pano.March(world, depthView.eye, Draws::kDepth);
+    s.pano.March(world, depthView.eye);
     Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
   } else if (imageCamera) {
     const View view(*imageCamera);
     s.pano.Fit({&view});
     const bool shared = terrainCamera == imageCamera || SamePose(view, View(*terrainCamera));
-    s.terrainSamples = s.pano.March(world, view.eye, shared ? Draws::kBoth : Draws::kImage);
+    s.terrainSamples = s.pano.March(world, view.eye);
     Resolve(view, s.pano, &s.screen, shared ? &s.depth : nullptr, shared ? &s.samplesSeen : nullptr);
     if (!shared) {
       const View depthView(*terrainCamera);
       s.pano.Fit({&depthView});
-      s.pano.March(world, depthView.eye, Draws::kDepth);
+      s.pano.March(world, depthView.eye);
       Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
     }
     if (still) {
@@ -969,7 +981,7 @@ void Renderer::Render() {
     if (terrainCamera) {
       const View depthView(*terrainCamera);
       s.pano.Fit({&depthView});
-      s.pano.March(world, depthView.eye, Draws::kDepth);
+      s.pano.March(world, depthView.eye);
       Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
     }
   }
@@ -997,7 +1009,7 @@ Texture2D Renderer::RenderTerrain(const std::vector<TerrainTile>& tiles, const V
   Panorama pano;
   World world(tiles);
   pano.Fit({&view});
-  pano.March(world, view.eye, Panorama::Draws::kImage);
+  pano.March(world, view.eye);
   Resolve(view, pano, &image, nullptr, nullptr);
   return image;
 }

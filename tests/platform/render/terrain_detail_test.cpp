@@ -221,17 +221,30 @@ TEST_F(DetailRenderTest, ACoarserPixelErrorSamplesLessAndKeepsTheSkyline) {
   EXPECT_GT(moved, 0) << "the coarse skyline is drawn from coarser levels";
 }
 
-// The outline pass reads the depth and normals of the grid itself, whatever
-// the pixel error; without one in force the image is the grid's too.
-TEST_F(DetailRenderTest, TheDepthAndNormalsFollowTheGridAtEveryPixelError) {
+// The terrain camera sees the terrain that is drawn: its depth follows the
+// pixel error too, close to the grid's on the whole. Without a pixel error
+// in force, image and depth are the grid's.
+TEST_F(DetailRenderTest, TheDepthFollowsTheTerrainDrawnAndStaysCloseToTheGrid) {
   const Frame exact = Draw(std::nanf(""));
   for (const float pixelError : {5.0f, 17.0f, 200.0f, std::numeric_limits<float>::infinity()}) {
     const Frame frame = Draw(pixelError);
-    EXPECT_TRUE(frame.depth == exact.depth) << pixelError;
-    EXPECT_TRUE(frame.normals == exact.normals) << pixelError;
     EXPECT_FALSE(frame.image == exact.image) << pixelError;
+    EXPECT_FALSE(frame.depth == exact.depth) << pixelError;
+    std::size_t ground = 0, close = 0;
+    for (std::size_t i = 0; i < exact.depth.size(); ++i) {
+      if (!std::isfinite(exact.depth[i])) continue;
+      ++ground;
+      close += std::fabs(frame.depth[i] - exact.depth[i]) <= 0.03f * exact.depth[i];
+    }
+    ASSERT_GT(ground, exact.depth.size() / 3) << "the ridges fill the view's lower part";
+    // The quality steps' errors; past them the terrain may be as coarse as it likes.
+    if (pixelError <= 17) {
+      EXPECT_GT(close, ground * 9 / 10) << pixelError;
+    }
   }
-  EXPECT_TRUE(Draw(-3).image == exact.image) << "a negative pixel error allows no error either";
+  const Frame none = Draw(-3);
+  EXPECT_TRUE(none.image == exact.image) << "a negative pixel error allows no error either";
+  EXPECT_TRUE(none.depth == exact.depth);
 }
 
 // A view drawn off the screen, of tiles given by hand, is the camera image
@@ -272,7 +285,6 @@ TEST_F(DetailRenderTest, ACameraImageOfItsOwnSamplesLessWhenCoarser) {
   const Frame fine = Draw(5);
   const Frame coarse = Draw(17);
   EXPECT_LT(coarse.samples, fine.samples);
-  EXPECT_TRUE(coarse.depth == fine.depth);
 }
 
 }  // namespace
