@@ -9,6 +9,7 @@
 #include <limits>
 #include <utility>
 #include <vector>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
@@ -286,6 +287,81 @@ TEST_F(DetailRenderTest, ACameraImageOfItsOwnSamplesLessWhenCoarser) {
   const Frame coarse = Draw(17);
   EXPECT_LT(coarse.samples, fine.samples);
 }
+
+// Hidden ground is passed by whole cells and blocks; what rises out of it
+// must still be drawn where it stands.
+struct HiddenCase {
+  const char* name;
+  int eyeRow;  // the eye's grid row, at the tile's middle column
+  float eyeHeight;
+  float pitch;  // degrees down
+  // Whole rows raised, from the first row to the last, to a height.
+  std::vector<std::pair<std::pair<int, int>, float>> raisedRows;
+  int rowOfInterest;  // the first row of the block to find on the screen
+  bool skyAbove;  // nothing behind it rises as high
+};
+
+class HiddenGround : public ::testing::TestWithParam<HiddenCase> {};
+
+bool LooksLikeSky(Color32 c) { return c.b > c.g && c.b > c.r; }
+
+TEST_P(HiddenGround, WhatRisesOutOfItIsDrawnWhereItStands) {
+  const HiddenCase& c = GetParam();
+  constexpr int kCells = 300, kSize = 200;
+  std::vector<std::pair<std::pair<int, int>, float>> raised;
+  for (const auto& [rows, height] : c.raisedRows) {
+    for (int row = rows.first; row <= rows.second; ++row) {
+      for (int col = 0; col <= kCells; ++col) raised.push_back({{col, row}, height});
+    }
+  }
+  const auto data = Grid(kCells, raised);
+  Renderer::ViewPose pose;
+  pose.position = {1500, c.eyeHeight, 10.0f * static_cast<float>(c.eyeRow)};
+  pose.rotation = Quaternion::Euler(c.pitch, 0, 0);
+  pose.fieldOfView = 60;
+  pose.farClipPlane = 10000;
+  const Texture2D image = Renderer::RenderTerrain({{data, Vector3::zero(), 5}}, pose, kSize, kSize);
+  ASSERT_EQ(image.width(), kSize);
+  // The raised row's top, straight ahead, projected as a camera would.
+  float height = 0;
+  int lastRow = c.rowOfInterest;
+  for (const auto& [rows, h] : c.raisedRows) {
+    if (rows.first == c.rowOfInterest) {
+      height = h;
+      lastRow = rows.second;
+    }
+  }
+  const float run = 10.0f * static_cast<float>(c.rowOfInterest - c.eyeRow);
+  const float angle = std::atan2(height - c.eyeHeight, run) + c.pitch * Mathf::kDeg2Rad;
+  const float focal = kSize / 2.0f / std::tan(30 * Mathf::kDeg2Rad);
+  const int top = static_cast<int>(std::floor(kSize / 2.0f + focal * std::tan(angle)));
+  ASSERT_GT(top, 2);
+  ASSERT_LT(top, kSize - 3);
+  EXPECT_FALSE(LooksLikeSky(image.GetPixel(kSize / 2, top - 1))) << c.name;
+  if (c.skyAbove) {
+    EXPECT_TRUE(LooksLikeSky(image.GetPixel(kSize / 2, top + 2))) << c.name;
+  }
+  // Without the block, the same place shows what lies behind it.
+  std::vector<std::pair<std::pair<int, int>, float>> without;
+  for (const auto& r : raised) {
+    if (r.first.second < c.rowOfInterest || r.first.second > lastRow) without.push_back(r);
+  }
+  const Texture2D behind =
+      Renderer::RenderTerrain({{Grid(kCells, without), Vector3::zero(), 5}}, pose, kSize, kSize);
+  EXPECT_FALSE(image.GetPixel(kSize / 2, top - 1) == behind.GetPixel(kSize / 2, top - 1)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HiddenGround,
+    ::testing::Values(
+        // Behind a near ridge, a farther and higher one shows over it.
+        HiddenCase{"a ridge behind a ridge", 1, 10, 0, {{{50, 55}, 100}, {{200, 260}, 500}}, 200, true},
+        // From high over a plain, looking down: the line falls, and a low
+        // wall far out stands on the ground beyond the hidden near plain.
+        HiddenCase{"a wall seen from above", 1, 400, 20, {{{150, 152}, 30}}, 150, false},
+        // Close behind a low wall the ground is hidden, then a taller one.
+        HiddenCase{"a wall close behind a wall", 100, 20, 0, {{{110, 111}, 30}, {{130, 135}, 60}}, 130, true}),
+    [](const ::testing::TestParamInfo<HiddenCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace orolume::platform
