@@ -524,7 +524,9 @@ struct Panorama {
   // level of detail that each place allows. The depth and normals come from
   // the same samples: the terrain camera sees the terrain that is drawn.
   // Returns the height samples taken.
-  std::size_t March(World& world, Vector3 eye) {
+  // Without `depth`, nothing reads the distances, and a coarse cell may be
+  // crossed in as long steps as it allows.
+  std::size_t March(World& world, Vector3 eye, bool depth = true) {
     cells.resize(static_cast<std::size_t>(cols) * stride);
     samples.clear();
     sky.resize(static_cast<std::size_t>(rows));
@@ -538,7 +540,7 @@ struct Panorama {
     for (int col = 0; col < cols; ++col) {
       std::uint32_t* column = cells.data() + static_cast<std::size_t>(col) * stride;
       const float az = az0 + azMin + (static_cast<float>(col) + 0.5f) * dAz;
-      Ray ray{eye, std::sin(az), std::cos(az), 0, 0, 0, growth};
+      Ray ray{eye, std::sin(az), std::cos(az), 0, 0, 0, growth, depth ? kMaxStepGrowth : kInf};
       ray.ihx = ray.hx != 0 ? 1 / ray.hx : 0;
       ray.ihz = ray.hz != 0 ? 1 / ray.hz : 0;
       auto [enter, leave] = world.Span(eye.x, eye.z, ray.hx, ray.hz);
@@ -555,10 +557,11 @@ struct Panorama {
   }
 
   // A column's ray: from the eye along (hx, hz), with inverses ihx and ihz,
-  // over the tiles up to `leave`, each step `growth` of the distance so far.
+  // over the tiles up to `leave`, each step `growth` of the distance so far
+  // and, across coarse cells, at most `longest` of it.
   struct Ray {
     Vector3 eye;
-    float hx, hz, ihx, ihz, leave, growth;
+    float hx, hz, ihx, ihz, leave, growth, longest;
   };
   // Where a column's march stands.
   struct Walk {
@@ -583,6 +586,7 @@ struct Panorama {
       const float threshold = tanMin + static_cast<float>(top) * dTan;
       // Nothing further out can rise above the rows drawn so far.
       if (std::max(maxHeight - eye.y, 0.0f) < threshold * run) break;
+      float step = std::max(kMinStep, run * ray.growth);
       if (hidden) {
         float past = run;
         if (--cooldown <= 0) {
@@ -596,22 +600,21 @@ struct Panorama {
           continue;
         }
       }
-      float step = std::max(kMinStep, run * ray.growth);
       const float x = eye.x + ray.hx * run, z = eye.z + ray.hz * run;
       World::DetailCell cell;
       const float h = world.DetailHeight(x, z, run, pixelAngle, step, allowed, cell);
       if (cell.level > 0) {
         // A coarse cell is crossed in a few samples, and the one just past
-        // its far side asks the next cell's level. No step takes more than
-        // kMaxStepGrowth of the distance: the depth stays close enough for
-        // the outlines, whose jumps are far larger.
+        // its far side asks the next cell's level. Where the depth is drawn,
+        // no step takes more than kMaxStepGrowth of the distance: the depth
+        // stays close enough for the outlines, whose jumps are far larger.
         const float exitX =
             ray.hx > 0 ? (cell.x1 - eye.x) * ray.ihx : (ray.hx < 0 ? (cell.x0 - eye.x) * ray.ihx : kInf);
         const float exitZ =
             ray.hz > 0 ? (cell.z1 - eye.z) * ray.ihz : (ray.hz < 0 ? (cell.z0 - eye.z) * ray.ihz : kInf);
         const float exit = std::min(exitX, exitZ);
         const float toExit = exit - run + std::max(1e-3f, exit * 1e-6f);
-        step = std::max(step, std::min({kCellShare * cell.side, toExit, run * kMaxStepGrowth}));
+        step = std::max(step, std::min({kCellShare * cell.side, toExit, run * ray.longest}));
       }
       ++taken;
       hidden = true;
@@ -1009,7 +1012,7 @@ Texture2D Renderer::RenderTerrain(const std::vector<TerrainTile>& tiles, const V
   Panorama pano;
   World world(tiles);
   pano.Fit({&view});
-  pano.March(world, view.eye);
+  pano.March(world, view.eye, false);
   Resolve(view, pano, &image, nullptr, nullptr);
   return image;
 }
