@@ -13,7 +13,9 @@
 #include "frame/Setting.h"
 #include "frame/Toast.h"
 #include "frame/UI.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/device/Device.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
@@ -419,6 +421,82 @@ TEST_F(AboutTest, ADensityChangeWhileClosedIsTakenAtTheNextOpening) {
   OpenByTap();
   EXPECT_EQ(page()->columnLayout->padding.top, 621);
   EXPECT_EQ(page()->contentLayout->spacing, 34);
+}
+
+// The blocks of the column are sized by their names, on a small page of its
+// own at a density scale of 2: entries without a text space out an "Item" or
+// a "Version" block, and nothing else.
+TEST(AboutBlocksTest, EachBlockIsSizedByItsName) {
+  device::Device device;
+  device.screen = {1080, 2340, 192, Rect{0, 0, 1080, 2340}};
+  Engine engine{device};
+  GameObject::Create("UI")->AddComponent<UI>();
+  GameObject* canvas = GameObject::CreateUI("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* root = GameObject::CreateUI("About", canvas);
+  About* about = root->AddComponent<About>();
+  GameObject* content = GameObject::CreateUI("Content", root);
+  about->contentLayout = content->AddComponent<VerticalLayoutGroup>();
+  const auto block = [&](const char* name, bool vertical) {
+    GameObject* g = GameObject::CreateUI(name, content);
+    if (vertical) {
+      g->AddComponent<VerticalLayoutGroup>()->spacing = 1;
+    } else {
+      g->AddComponent<HorizontalLayoutGroup>()->spacing = 1;
+    }
+    return g;
+  };
+  const auto text = [](const char* name, GameObject* parent) {
+    Text* t = GameObject::CreateUI(name, parent)->AddComponent<Text>();
+    t->fontSize = 1;
+    return t;
+  };
+  const auto plain = [](const char* name, GameObject* parent) { return GameObject::CreateUI(name, parent); };
+
+  Text* title = text("Title", content);
+  GameObject* line = block("Line", true);
+  auto* drawn = static_cast<RectTransform*>(plain("Line", line)->transform());
+  GameObject* item = block("Item", true);
+  Text* itemText = text("Entry", item);
+  plain("Picture", item);
+  GameObject* textsOnly = block("Item", true);
+  text("Entry", textsOnly);
+  GameObject* version = block("Version", false);
+  plain("Mark", version);
+  Text* number = text("Number", version);
+  GameObject* notes = block("Notes", true);
+  Text* notesText = notes->AddComponent<Text>();
+  Text* link = text("Link", notes);
+  auto* area = static_cast<RectTransform*>(plain("LinkBlock", link->gameObject())->transform());
+  area->anchorMin = {0, 0};
+  area->anchorMax = {1, 1};
+  GameObject* other = block("Other", true);
+  plain("Picture", other);
+
+  engine.Frame();
+  ASSERT_EQ(UI::dpiScale, 2.0f);
+  EXPECT_FALSE(root->activeSelf()) << "closed after its first layout";
+  EXPECT_EQ(title->fontSize, 20);
+  EXPECT_EQ(line->GetComponent<VerticalLayoutGroup>()->padding.top, 12) << "12.5 to even";
+  EXPECT_EQ(line->GetComponent<VerticalLayoutGroup>()->padding.bottom, 12);
+  EXPECT_EQ(drawn->sizeDelta, Vector2(0, 1));
+  EXPECT_EQ(itemText->fontSize, 18) << "17.5 to even";
+  const auto* itemLayout = item->GetComponent<VerticalLayoutGroup>();
+  EXPECT_EQ(itemLayout->spacing, 7.5f) << "not rounded";
+  EXPECT_EQ(itemLayout->padding.top, 2);
+  EXPECT_EQ(itemLayout->padding.bottom, 2);
+  EXPECT_EQ(textsOnly->GetComponent<VerticalLayoutGroup>()->spacing, 1) << "only an entry without a text sets it";
+  EXPECT_EQ(version->GetComponent<HorizontalLayoutGroup>()->spacing, 7.5f);
+  EXPECT_EQ(number->fontSize, 18);
+  EXPECT_EQ(notesText->fontSize, 18) << "a block's own text";
+  EXPECT_EQ(link->fontSize, 18);
+  EXPECT_EQ(area->offsetMin(), Vector2(0, -10));
+  EXPECT_EQ(area->offsetMax(), Vector2(0, 10));
+  EXPECT_EQ(other->GetComponent<VerticalLayoutGroup>()->spacing, 1) << "another name keeps its spacing";
+  const RectOffset& padding = about->contentLayout->padding;
+  EXPECT_EQ(padding.left, 30);
+  EXPECT_EQ(padding.bottom, 30);
+  EXPECT_EQ(about->contentLayout->spacing, 15);
 }
 
 // The open page as drawn: the header area with the title, the texts and
