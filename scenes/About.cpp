@@ -142,6 +142,8 @@ GameObject* BuildBackButton(GameObject* panel, About* about) {
   AddImage(button, Color::clear(), true);
   GameObject* pivot = Panel("Pivot", button);
   Rect(pivot)->pivot = {0.5f, 0.5f};
+  // On a disc of the header's colour, so that it shows over the page too.
+  AddImage(Panel("Disc", pivot), UI::themeColor)->sprite = RoundSprite("AboutBackDisc", 128, 128, Color::white());
   for (const char* name : {"Icon", "IconDark"}) {
     GameObject* glyphObject = Panel(name, pivot);
     Rect(glyphObject)->anchorMin = {kBackInset, kBackInset};
