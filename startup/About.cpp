@@ -47,6 +47,7 @@ void About::Start() {
   if (backIcon2) backIcon2->SetActive(false);
   if (title) title->text = UI::appName;
   blockEvent = panel ? panel->gameObject()->GetComponent<Image>() : nullptr;
+  // Below the screen, so that the frame of an opening does not show it whole.
   ApplyRate();
 }
 
