@@ -32,6 +32,7 @@
 #include "platform/services/location.h"
 #include "platform/render/render.h"
 #include "platform/ui/rect_transform.h"
+#include "startup/About.h"
 #include "startup/CameraPermission.h"
 #include "startup/CheckPermission.h"
 #include "startup/Loading.h"
@@ -618,6 +619,7 @@ class PanelWatch {
     Note(out, frame, "tracking help panel", TrackingInfo::open, help_);
     Note(out, frame, "settings panel", Setting::open, settings_);
     Note(out, frame, "storage-permission panel", CameraPermission::open, storage_);
+    Note(out, frame, "about panel", About::open, about_);
     // The banner: its text whenever it opens or changes, and its closing.
     const Tracking* banner = platform::FindObjectOfType<Tracking>();
     const std::string warning = Tracking::open && banner && banner->text ? banner->text->text : "";
@@ -685,7 +687,7 @@ class PanelWatch {
   }
 
   bool detail_ = false, custom_ = false, notice_ = false, help_ = false, storage_ = false, bannerOpen_ = false,
-       settings_ = false;
+       settings_ = false, about_ = false;
   std::string warning_;
   std::string strip_;
   std::string detailTexts_;
@@ -1041,6 +1043,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   std::size_t clipboardSeen = 0;
   std::size_t dialogsSeen = 0;
   std::size_t pagesSeen = 0;
+  std::size_t urlsSeen = 0, refusedSeen = 0;
   int resetsSeen = 0;
   bool inFront = device.app.hasFocus;
   PanelWatch panels;
@@ -1111,6 +1114,14 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     for (; pagesSeen < device.android.startedActivities.size(); ++pagesSeen) {
       out << "  frame " << platform::Time::frameCount() << ": the app-details page opens for "
           << Printable(device.android.startedActivities[pagesSeen].data) << "; the app is in the background\n";
+    }
+    for (; urlsSeen < device.app.openedURLs.size(); ++urlsSeen) {
+      out << "  frame " << platform::Time::frameCount() << ": the phone opens \""
+          << Printable(device.app.openedURLs[urlsSeen]) << "\"\n";
+    }
+    for (; refusedSeen < device.app.refusedURLs.size(); ++refusedSeen) {
+      out << "  frame " << platform::Time::frameCount() << ": address refused, not opened: \""
+          << Printable(device.app.refusedURLs[refusedSeen]) << "\"\n";
     }
     for (; resetsSeen < device.ar.resets; ++resetsSeen) {
       out << "  frame " << platform::Time::frameCount() << ": the AR session starts over\n";

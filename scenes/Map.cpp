@@ -8,6 +8,7 @@
 #include "platform/render/render.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "scenes/About.h"
 #include "scenes/Builder.h"
 #include "scenes/CameraPermission.h"
 #include "scenes/CompassBar.h"
@@ -284,6 +285,9 @@ void BuildMap() {
   CameraPermission* cameraPermission = BuildCameraPermission(canvas);
   cameraPermission->transform()->SetSiblingIndex(loadingRoot->transform()->GetSiblingIndex());
   photo->cameraPermission = cameraPermission;
+  // The about page slides over the view, the bars and the dialogs, under the
+  // start-up screen.
+  BuildAbout(canvas, header->about.get(), loadingRoot);
   loadingButton->gpsInfo = gpsInfo;
   GPSButton* gpsButton = BuildGPSButton(footer->content->gameObject(), gpsInfo);
   auto* gpsRect = static_cast<platform::RectTransform*>(gpsButton->transform());

@@ -142,6 +142,10 @@ struct AppState {
   int sleepTimeout = -2;        // -1 never sleep, -2 system setting
   bool hasFocus = true;
   bool quitRequested = false;
+  // The addresses the phone opened, and those it was asked to open and
+  // refused, in order.
+  std::vector<std::string> openedURLs;
+  std::vector<std::string> refusedURLs;
 };
 
 struct GalleryState {

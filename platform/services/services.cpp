@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "platform/services/application.h"
 #include "platform/services/ar.h"
 #include "platform/render/camera.h"
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/services/input.h"
 #include "platform/services/screen.h"
 #include "platform/services/sensors.h"
@@ -29,6 +32,28 @@ struct TouchTable {
 TouchTable& Touches() {
   static TouchTable table;
   return table;
+}
+
+// Web and mail addresses only: a link's address is checked before the phone
+// opens it, since javascript:, file: or intent: addresses would run code or
+// reach into the phone. The scheme is matched without regard to case.
+bool IsOpenableURL(std::string_view url) {
+  for (const char c : url) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte == 0x7F) return false;  // no spaces, breaks or control characters
+  }
+  const std::size_t colon = url.find(':');
+  if (colon == std::string_view::npos) return false;
+  std::string scheme(url.substr(0, colon));
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  const std::string_view rest = url.substr(colon + 1);
+  if (scheme == "http" || scheme == "https") {
+    // A host must follow the two slashes.
+    return rest.size() > 2 && rest.starts_with("//") && rest[2] != '/';
+  }
+  if (scheme == "mailto") return !rest.empty();
+  return false;
 }
 
 std::vector<Ref<ARPoseDriver>>& Drivers() {
@@ -150,6 +175,16 @@ bool Application::FolderExists(const std::string& path) {
 
 void Application::Quit() {
   if (Dev()) Dev()->app.quitRequested = true;
+}
+
+void Application::OpenURL(const std::string& url) {
+  device::Device* d = Dev();
+  if (!IsOpenableURL(url)) {
+    Debug::LogWarning("address not opened, not an http, https or mailto address: \"" + url + "\"");
+    if (d) d->app.refusedURLs.push_back(url);
+    return;
+  }
+  if (d) d->app.openedURLs.push_back(url);
 }
 
 void Application::AddBeforeRender(Component* owner, std::function<void()> handler) {

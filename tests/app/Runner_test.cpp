@@ -413,6 +413,23 @@ TEST(RunnerProcess, TheSettingsExampleSwitchesTheAltitudesOffForGood) {
   EXPECT_NE(fresh.output.find("altitude \""), std::string::npos) << "a fresh phone shows them: " << fresh.output;
 }
 
+// The about example: the header's button opens the panel, a tap on its first
+// link opens the address that the link shows, and the back key closes it.
+TEST(RunnerProcess, TheAboutExampleOpensThePanelAndItsFirstLink) {
+  const std::string data = TempPath("about");
+  const Result r = RunRunner("--photo none --seconds 7 --data " + data + " --scenario " +
+                             std::string(OROLUME_SOURCE_DIR) + "/examples/about.txt");
+  std::filesystem::remove_all(data);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  std::size_t at = 0;
+  for (const char* says : {"about panel opens", "the phone opens \"https://orolume.example\"", "about panel closes",
+                           "after "}) {
+    at = r.output.find(says, at);
+    ASSERT_NE(at, std::string::npos) << says << "\n" << r.output;
+  }
+  EXPECT_EQ(r.output.find("address refused"), std::string::npos) << r.output;
+}
+
 // The README's two scenario examples show what it says they show.
 TEST(RunnerProcess, TheReadmeScenariosShowACustomPositionAndAPeaksDetail) {
   const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";

@@ -10,6 +10,7 @@
 #include "frame/Setting.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "startup/About.h"
 #include "tests/scenes/MainScene.h"
 #include "view/control/Locking.h"
 #include "view/geo/GPSInfo.h"
@@ -101,7 +102,7 @@ TEST_F(ButtonsTest, ATapAtTheCentreOfEachButtonReachesIt) {
     engine.Frame();
     // A button that opens a panel: the back key closes it again, so that its
     // dim mask does not take the next taps.
-    if (GPSInfo::open || Detail::open || Setting::open) {
+    if (GPSInfo::open || Detail::open || Setting::open || About::open) {
       device.PressBack();
       engine.Advance(0.7);
     }
