@@ -16,6 +16,7 @@
 
 #include "frame/UI.h"
 #include "platform/render/material.h"
+#include "platform/services/screen.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_controls.h"
 #include "platform/ui/ui_text.h"
@@ -48,12 +49,17 @@ const char* const kCaption = "Developer overlay: three fingers hide it";
 // Until the advert reports.
 const char* const kNoAdvertStatus = "Ad: no status yet";
 
-// Scales the block by the screen's density, no wider than the screen.
+// Scales the block by the screen's density, small enough to stay on the
+// screen whichever way it is held: the overlay itself is not turned.
 class DebugScale : public Component {
  public:
+  float height = 0;  // density units
+
   void Update() override {
-    const float fit = (UI::width - 2 * kMargin * UI::dpiScale) / kWidth;
-    const float s = std::max(0.0f, std::min(UI::dpiScale, fit));
+    const float margin = kMargin * UI::dpiScale;
+    const float across = (static_cast<float>(Screen::width()) - 2 * margin) / kWidth;
+    const float down = height > 0 ? (static_cast<float>(Screen::height()) * kTopShare - margin) / height : across;
+    const float s = std::max(0.0f, std::min({UI::dpiScale, across, down}));
     if (s == applied_) return;
     applied_ = s;
     transform()->SetLocalScale({s, s, 1});
@@ -107,7 +113,7 @@ DebugButton* BuildDebugOverlay(GameObject* canvas, Controller* controller, std::
 
   GameObject* content = Box("Content", root, {0, kTopShare}, {kWidth, 0});
   Rect(content)->pivot = {0, 1};
-  content->AddComponent<DebugScale>();
+  auto* scale = content->AddComponent<DebugScale>();
   GameObject* backing = Panel("Backing", content);
   auto* backingImage = AddImage(backing, kBacking);
 
@@ -127,6 +133,7 @@ DebugButton* BuildDebugOverlay(GameObject* canvas, Controller* controller, std::
   debug->resetButton = DebugAction("ResetAR", content, 2, top, "Reset AR");
   top += kButtonHeight + kMargin;
   Rect(content)->sizeDelta = {kWidth, top};
+  scale->height = top;
 
   auto* follow = backing->AddComponent<DebugBacking>();
   follow->image = backingImage;
