@@ -35,6 +35,7 @@
 #include "startup/About.h"
 #include "startup/CameraPermission.h"
 #include "startup/CheckPermission.h"
+#include "startup/DebugButton.h"
 #include "startup/Loading.h"
 #include "startup/Tracking.h"
 #include "startup/TrackingInfo.h"
@@ -85,6 +86,11 @@ constexpr std::size_t kQuotedCharacters = 40;
 // The photo button's press has a finger of its own, so that it never lifts
 // a scripted drag's finger.
 constexpr int kPhotoFinger = 1;
+// A touch of several fingers uses ids of its own from here on, so that it
+// lifts neither a tap's nor the photo button's finger.
+constexpr int kFirstExtraFinger = 10;
+constexpr int kMaxFingers = 10;
+constexpr float kFingerSpacing = 40;  // pixels between neighbouring fingers
 constexpr const char* kPermissionKey = "permission";
 
 bool ParseInt(const std::string& text, int& value) {
@@ -200,7 +206,7 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
                                   {"fix", 3},   {"photo", 0},     {"pose", 3}, {"noise", 1}, {"focus", 0},
                                   {"clipboard", 0}, {"type", 0}, {"key", 0},  {"press", 0}, {"peak", 1},
                                   {"slide", 3},     {"permission", 0}, {"return", 0}, {"tracking", 0},
-                                  {"fps", 1}};
+                                  {"fps", 1},       {"fingers", 4}};
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -310,6 +316,15 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
         return where + "a pose's heading, pitch and roll are from -360 to 360 degrees";
       }
     }
+    if (e.kind == "fingers") {
+      if (a[0] < 1 || a[0] > kMaxFingers || a[0] != std::floor(a[0])) {
+        return where + "fingers takes a whole number of fingers from 1 to 10, then X Y S";
+      }
+      if (!OnScreen(a[1], a[2], screenWidth, screenHeight)) {
+        return where + "a touch lies on the screen, " + ScreenBounds(screenWidth, screenHeight);
+      }
+      if (a[3] <= 0 || a[3] > kMaxDragSeconds) return where + "a touch lasts more than 0 s and at most 600 s";
+    }
     if (e.kind == "fps" && !Within(a[0], kMinFramesPerSecond, kFramesPerSecond)) {
       return where + "fps takes frames per second from 1 to 60";
     }
@@ -364,6 +379,10 @@ std::string Usage() {
          "  --screenshot FILE   write the screen of the last frame as a PNG; its folder must exist\n"
          "  --photo T           tap the photo button at T s, 0 to 86400 (default 3); \"none\" for no photo\n"
          "  --pictures DIR      the phone's pictures folder; photos go to its album Orolume (default out/pictures)\n"
+         "  --debug             make the folder \"debug\" in the data folder: the developer overlay is there,\n"
+         "                      shown and hidden by a touch of three or more fingers\n"
+         "  --screenshots DIR   where the developer overlay's screenshots go, as PNG files (default: the\n"
+         "                      folder \"screenshots\" in the data folder)\n"
          "  --scenario FILE     timed events, one a line (at most 4 MiB): \"T ar STATE\", \"T back\",\n"
          "                      \"T tap X Y\", \"T drag X1 Y1 X2 Y2 S\", \"T gps on|off\", \"T fix LAT LON ALT\",\n"
          "                      \"T photo\" (a tap on the photo button), \"T pose HEADING PITCH ROLL\",\n"
@@ -371,9 +390,10 @@ std::string Usage() {
          "                      \"T focus on|off\" (the app regains or loses focus), \"T return\" (back from\n"
          "                      another page), \"T permission camera|location|coarse ANSWER\", \"T tracking ok\",\n"
          "                      \"T tracking lost light|features|motion|N\", \"T fps N\" (the phone draws at\n"
-         "                      most N frames a second, 1 to 60); \"#\" starts a comment. Times,\n"
-         "                      drag lengths and fixes are bounded as the options above; taps and drags\n"
-         "                      lie on the screen\n"
+         "                      most N frames a second, 1 to 60), \"T fingers N X Y S\" (N fingers, 1 to 10,\n"
+         "                      down at once in a row about X Y and lifted S s later); \"#\" starts a\n"
+         "                      comment. Times, drag lengths and fixes are bounded as the options above;\n"
+         "                      taps, drags and touches lie on the screen\n"
          "world:\n"
          "  --world DIR         folder of the terrain tiles and the peak catalogue (default: the generated world)\n"
          "run:\n"
@@ -418,9 +438,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       o.newUser = true;
       continue;
     }
+    if (name == "--debug") {
+      o.debug = true;
+      continue;
+    }
     static const char* const kWithValue[] = {"--width",  "--height", "--dpi", "--safe-area", "--frames", "--seconds",
                                              "--data",   "--world",  "--lat", "--lon",       "--alt",
-                                             "--gps-wait", "--heading", "--pitch", "--roll", "--ar-yaw-offset", "--ar-fov", "--drag", "--back", "--scenario", "--screenshot", "--photo", "--pictures",
+                                             "--gps-wait", "--heading", "--pitch", "--roll", "--ar-yaw-offset", "--ar-fov", "--drag", "--back", "--scenario", "--screenshot", "--photo", "--pictures", "--screenshots",
                                              "--camera", "--location"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
@@ -486,6 +510,14 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     } else if (name == "--pictures") {
       if (v.empty()) return "--pictures needs a folder";
       o.picturesFolder = v;
+    } else if (name == "--screenshots") {
+      if (v.empty()) return "--screenshots needs a folder";
+      std::error_code error;
+      const std::filesystem::file_status status = std::filesystem::status(v, error);
+      if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+        return "--screenshots: " + Printable(v) + ": is not a folder";
+      }
+      o.screenshotsFolder = v;
     } else if (name == "--screenshot") {
       if (v.empty()) return "--screenshot needs a file name";
       // Refused now rather than after the whole run.
@@ -885,6 +917,20 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       platform::Rect{0, 0, static_cast<float>(o.width), static_cast<float>(o.height)});
   device.app.dataFolder = std::filesystem::absolute(o.dataFolder).string();
   device.app.picturesFolder = std::filesystem::absolute(o.picturesFolder).string();
+  const std::filesystem::path data = std::filesystem::absolute(o.dataFolder);
+  device.screenshots.folder =
+      o.screenshotsFolder.empty() ? (data / "screenshots").string() : std::filesystem::absolute(o.screenshotsFolder).string();
+  if (o.debug) {
+    // The developer switch is a folder of a fixed name in the data folder.
+    const std::filesystem::path debugFolder = data / DebugButton::kFolder;
+    std::error_code error;
+    std::filesystem::create_directories(debugFolder, error);
+    if (error || !std::filesystem::is_directory(debugFolder)) {
+      err << "orolume: --debug: cannot make the folder " << Printable(debugFolder.string()) << ": "
+          << (error ? error.message() : std::string("another file has its name")) << "\n";
+      return 1;
+    }
+  }
 
   if (!o.worldFolder.empty()) scenes::SetWorldFolder(std::filesystem::absolute(o.worldFolder).string());
 
@@ -1007,6 +1053,15 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     } else if (e.kind == "focus") {
       const bool on = e.on;
       device.At(e.seconds, [on](platform::device::Device& d) { d.app.hasFocus = on; });
+    } else if (e.kind == "fingers") {
+      // In a row about the point, each kept on the screen.
+      const int count = platform::Mathf::FloatToInt(a[0]);
+      std::vector<platform::Vector2> at;
+      for (int i = 0; i < count; ++i) {
+        const double x = a[1] + (i - (count - 1) / 2.0) * kFingerSpacing;
+        at.push_back({static_cast<float>(std::clamp(x, 0.0, static_cast<double>(o.width))), static_cast<float>(a[2])});
+      }
+      device.Touches(e.seconds, kFirstExtraFinger, std::move(at), a[3]);
     } else if (e.kind == "fps") {
       // The phone draws no faster than this from now on.
       const double seconds = 1 / a[0];
@@ -1045,6 +1100,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   std::size_t pagesSeen = 0;
   std::size_t urlsSeen = 0, refusedSeen = 0;
   int resetsSeen = 0;
+  std::size_t screenshotsSeen = 0;
+  bool overlayAvailable = false;
+  bool overlayShown = false;
   bool inFront = device.app.hasFocus;
   PanelWatch panels;
   SettingsWatch settings;
@@ -1122,6 +1180,21 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     for (; refusedSeen < device.app.refusedURLs.size(); ++refusedSeen) {
       out << "  frame " << platform::Time::frameCount() << ": address refused, not opened: \""
           << Printable(device.app.refusedURLs[refusedSeen]) << "\"\n";
+    }
+    for (; screenshotsSeen < device.screenshots.saved.size(); ++screenshotsSeen) {
+      out << "  frame " << platform::Time::frameCount() << ": screenshot saved: "
+          << Printable(device.screenshots.saved[screenshotsSeen]) << "\n";
+    }
+    if (const DebugButton* overlay = map ? platform::FindObjectOfType<DebugButton>() : nullptr) {
+      if (overlay->debugMode && !overlayAvailable) {
+        overlayAvailable = true;
+        out << "  frame " << platform::Time::frameCount() << ": developer overlay available\n";
+      }
+      if (overlay->debug != overlayShown) {
+        overlayShown = overlay->debug;
+        out << "  frame " << platform::Time::frameCount() << ": developer overlay "
+            << (overlayShown ? "shows" : "hides") << "\n";
+      }
     }
     for (; resetsSeen < device.ar.resets; ++resetsSeen) {
       out << "  frame " << platform::Time::frameCount() << ": the AR session starts over\n";

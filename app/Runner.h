@@ -23,7 +23,7 @@ struct Drag {
 struct ScenarioEvent {
   double seconds = 0;
   // ar, back, tap, drag, gps, fix, photo, pose, noise, focus, clipboard, type, key, press, peak, slide,
-  // permission, return, tracking
+  // permission, return, tracking, fps, fingers
   std::string kind;
   std::vector<double> args;  // numbers in the order the event takes them
   bool on = true;            // for "gps on|off" and "focus on|off"
@@ -60,6 +60,9 @@ struct Options {
   std::vector<ScenarioEvent> scenario;
   std::string screenshot;  // a PNG of the last frame's screen, when given
   std::string picturesFolder = "out/pictures";  // the phone's shared pictures folder
+  // The developer overlay's screenshots; empty: "screenshots" in the data folder.
+  std::string screenshotsFolder;
+  bool debug = false;  // makes the "debug" folder in the data folder, which enables the overlay
   // The photo button tapped at this time: after the start-up screen has faded
   // out, since until then it takes the touches.
   std::optional<double> photoAt = 3.0;

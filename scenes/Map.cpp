@@ -13,6 +13,7 @@
 #include "scenes/CameraPermission.h"
 #include "scenes/CompassBar.h"
 #include "scenes/CustomLocation.h"
+#include "scenes/DebugOverlay.h"
 #include "scenes/DensitySize.h"
 #include "scenes/Detail.h"
 #include "scenes/HeightBar.h"
@@ -177,7 +178,7 @@ void BuildMap() {
   info->raycastTarget = false;
   GameObject* gapNode = Inactive(Box("EllipsisGap", infoNode, {1, 0.5f}, {40, 120}));
   auto* gap = gapNode->AddComponent<platform::Text>();
-  gap->text = " ";
+  gap->text = std::string(1, ' ');  // not from a literal: GCC 12 warns of a false overlap there
   gap->raycastTarget = false;
   // The button hangs below the column from a holder of its own, so the
   // column's layout leaves its place alone.
@@ -303,6 +304,10 @@ void BuildMap() {
   compass->arCamera = arCamera->transform();
   controller->compass = compass;
   loading->compass = compass;
+
+  // The developer overlay, last on the canvas so that it lies over the whole
+  // interface and fades out with it; it shows the location service's status.
+  BuildDebugOverlay(canvas, controller, outlines->postprocessMaterial, arSession, gps, advert);
 }
 
 void RegisterAll() {

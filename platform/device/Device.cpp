@@ -26,6 +26,15 @@ void Device::Tap(double seconds, int fingerId, Vector2 position, double holdSeco
   At(seconds + holdSeconds, [=](Device& d) { d.TouchUp(fingerId, position); });
 }
 
+void Device::Touches(double seconds, int firstFingerId, std::vector<Vector2> positions, double holdSeconds) {
+  At(seconds, [=](Device& d) {
+    for (std::size_t i = 0; i < positions.size(); ++i) d.TouchDown(firstFingerId + static_cast<int>(i), positions[i]);
+  });
+  At(seconds + holdSeconds, [=](Device& d) {
+    for (std::size_t i = 0; i < positions.size(); ++i) d.TouchUp(firstFingerId + static_cast<int>(i), positions[i]);
+  });
+}
+
 void Device::Drag(double seconds, int fingerId, Vector2 from, Vector2 to, double durationSeconds, int steps) {
   steps = std::max(1, steps);
   At(seconds, [=](Device& d) { d.TouchDown(fingerId, from); });

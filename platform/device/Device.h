@@ -158,6 +158,13 @@ struct GalleryState {
   std::vector<std::string> saved;
 };
 
+// Where the developer overlay's screenshots go: PNG files in one folder.
+struct ScreenshotState {
+  std::string folder;  // empty: none, saves fail
+  // What the app wrote: the final path of every screenshot, in order.
+  std::vector<std::string> saved;
+};
+
 // A runtime permission as the user has left it: held, or what the next
 // request answers. A permission denied for good is answered "denied" at once,
 // without a dialog, as the platform does once the user has said so.
@@ -260,6 +267,7 @@ class Device {
   LocationState location;
   AppState app;
   GalleryState gallery;
+  ScreenshotState screenshots;
   ClipboardState clipboard;
   AndroidState android;
   PermissionState permissions;
@@ -303,6 +311,9 @@ class Device {
 
   // Scripted input and focus, as timed events.
   void Tap(double seconds, int fingerId, Vector2 position, double holdSeconds = 0.05);
+  // Several fingers down in one frame at `seconds`, with the ids from
+  // `firstFingerId` on, and all lifted together `holdSeconds` later.
+  void Touches(double seconds, int firstFingerId, std::vector<Vector2> positions, double holdSeconds);
   // Down at `seconds`, `steps` evenly timed moves that reach `to` at the end,
   // and the release there at the same moment.
   void Drag(double seconds, int fingerId, Vector2 from, Vector2 to, double durationSeconds, int steps);

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/render/texture.h"
 
@@ -8,5 +9,7 @@ namespace orolume::platform {
 // Writes an RGBA PNG, top row first as image files run. On failure returns
 // false and, when `error` is given, says why.
 bool WritePng(const Texture2D& image, const std::string& path, std::string* error);
+// The same PNG into memory, for callers that write the file themselves.
+bool EncodePng(const Texture2D& image, std::vector<unsigned char>& out, std::string* error);
 
 }  // namespace orolume::platform

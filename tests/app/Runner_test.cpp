@@ -80,6 +80,8 @@ TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
       {{"--screenshot", "/nonexistent-folder/shot.png"}, "its folder /nonexistent-folder does not exist"},
       {{"--screenshot", tmp}, "is a folder"},
       {{"--screenshot", "/etc/passwd/shot.png"}, "/etc/passwd is not a folder"},
+      {{"--screenshots", ""}, "--screenshots needs a folder"},
+      {{"--screenshots", "/etc/passwd"}, "--screenshots: /etc/passwd: is not a folder"},
       // An echoed value is cut short and shows no control characters.
       {{"--width", std::string(100000, '9')}, "got '" + std::string(40, '9') + "…'"},
       {{"--frobnicate\x1b[2J"}, "unknown option '--frobnicate[2J'"},
@@ -313,6 +315,49 @@ TEST(RunnerProcess, ThePhotoButtonIsTappedThroughTheScreen) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("photo saved") != std::string::npos, c.saved) << c.args << "\n" << r.output;
   }
+  std::filesystem::remove_all(dir);
+}
+
+// Three fingers show the overlay only where the data folder holds "debug";
+// its button then writes a screenshot into the folder the runner names.
+TEST(RunnerProcess, TheDeveloperOverlayIsThereOnlyWithItsFolder) {
+  const std::string dir = TempPath("debug");
+  std::filesystem::create_directories(dir);
+  const std::string scenario = dir + "/debug.txt";
+  std::ofstream(scenario) << "3.2 fingers 3 54 117 0.2\n3.6 press DebugCanvas/Content/TakePicture\n";
+  struct Case {
+    std::string args;
+    bool overlay;
+  } cases[] = {{"--debug", true}, {"", false}};
+  for (const Case& c : cases) {
+    const std::string data = dir + "/data" + (c.overlay ? "-debug" : "");
+    const Result r = RunRunner(std::string(kSmallPhone) + " --seconds 4 --photo none --data " + data +
+                               " --screenshots " + dir + "/shots --scenario " + scenario + " " + c.args);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(std::filesystem::is_directory(data + "/debug"), c.overlay);
+    EXPECT_EQ(r.output.find("developer overlay available") != std::string::npos, c.overlay) << r.output;
+    EXPECT_EQ(r.output.find("developer overlay shows") != std::string::npos, c.overlay) << r.output;
+    const std::string saved = "screenshot saved: " + dir + "/shots/20260601_0900";
+    EXPECT_EQ(r.output.find(saved) != std::string::npos, c.overlay) << r.output;
+    if (!c.overlay) {
+      EXPECT_NE(r.output.find("no 'DebugCanvas/Content/TakePicture' to press"), std::string::npos) << r.output;
+    }
+  }
+  int width = 0, height = 0;
+  std::vector<std::string> shots;
+  for (const auto& entry : std::filesystem::directory_iterator(dir + "/shots")) shots.push_back(entry.path());
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_FALSE(ReadPng(shots[0], width, height).empty());
+  EXPECT_EQ(width, 108);
+  EXPECT_EQ(height, 234);
+
+  // A file in the way of the folder.
+  std::filesystem::create_directories(dir + "/blocked");
+  std::ofstream(dir + "/blocked/debug") << "a file";
+  const Result blocked = RunRunner(std::string(kSmallPhone) + " --frames 2 --debug --data " + dir + "/blocked");
+  EXPECT_EQ(blocked.exitCode, 1) << blocked.output;
+  EXPECT_NE(blocked.output.find("--debug: cannot make the folder " + dir + "/blocked/debug"), std::string::npos)
+      << blocked.output;
   std::filesystem::remove_all(dir);
 }
 
@@ -571,7 +616,7 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
        "7 pose 200 -10 90\n8 noise 3\n9 focus off\n10 clipboard 23.5, 121  \n11 type 24.5\r\n12 key enter\n"
        "13 press GPSInfo/Confirm\n14 peak 12\n15 clipboard\n16 slide HeightBar 0 -120 0.5\n"
        "17 permission location never\n18 return\n19 tracking lost motion\n20 tracking ok\n21 tracking lost 7\n"
-       "22 fps 20\n",
+       "22 fps 20\n23 fingers 3 540 1170 0.3\n",
        ""},
       {"soon back\n", ":1: a line starts with its time"},
       {"1\n", ":1: the event is missing"},
@@ -607,6 +652,12 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       {"1 fps 0\n", ":1: fps takes frames per second from 1 to 60"},
       {"1 fps 61\n", ":1: fps takes frames per second"},
       {"1 fps\n", ":1: fps takes 1 number"},
+      {"1 fingers 3 540 1170\n", ":1: fingers takes 4 numbers"},
+      {"1 fingers 0 540 1170 0.3\n", ":1: fingers takes a whole number of fingers from 1 to 10"},
+      {"1 fingers 11 540 1170 0.3\n", ":1: fingers takes a whole number"},
+      {"1 fingers 2.5 540 1170 0.3\n", ":1: fingers takes a whole number"},
+      {"1 fingers 3 540 2341 0.3\n", ":1: a touch lies on the screen, X from 0 to 1080 and Y from 0 to 2340"},
+      {"1 fingers 3 540 1170 0\n", ":1: a touch lasts more than 0 s and at most 600 s"},
       // Events that could not take effect.
       {"1e300 back\n", ":1: a line starts with its time in seconds from 0 to 86400, got '1e300'"},
       {"86401 photo\n", ":1: a line starts with its time"},
@@ -633,7 +684,7 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
     const auto error = ReadScenario(path, events, 1080, 2340);
     if (c.says.empty()) {
       EXPECT_FALSE(error) << *error;
-      ASSERT_EQ(events.size(), 22u);
+      ASSERT_EQ(events.size(), 23u);
       EXPECT_EQ(events[0].kind, "ar");
       EXPECT_EQ(events[4].kind, "gps");
       EXPECT_FALSE(events[4].on);
@@ -657,6 +708,7 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       EXPECT_EQ(events[19].args, std::vector<double>{0}) << "tracking again";
       EXPECT_EQ(events[20].args, std::vector<double>{7});
       EXPECT_EQ(events[21].args, std::vector<double>{20});
+      EXPECT_EQ(events[22].args, (std::vector<double>{3, 540, 1170, 0.3}));
     } else {
       ASSERT_TRUE(error) << c.text.substr(0, 80);
       EXPECT_NE(error->find(c.says), std::string::npos) << *error;

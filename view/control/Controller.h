@@ -47,6 +47,8 @@ class Controller : public platform::Component,
   bool pressDetailPanel = false;
   bool pressDetailItem = false;
   bool pressDetailGpsItem = false;
+  // The developer overlay sets it: the precision-mode indicator then stays out of sight.
+  bool alwaysHideSlowMove = false;
 
   void Awake() override;
   void Update() override;

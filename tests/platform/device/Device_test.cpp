@@ -108,6 +108,31 @@ TEST_F(DeviceTest, TapPressesAndReleasesInPlace) {
                                          Seen{121, TouchPhase::Ended, {30, 40}, {0, 0}}));
 }
 
+// Fingers put down together are all down in one frame, and lift together.
+TEST_F(DeviceTest, SeveralFingersGoDownAndUpInTheSameFrames) {
+  device.Touches(0.5, 10, {{100, 200}, {140, 200}, {180, 200}}, 0.1);
+  struct Frame {
+    std::int64_t frame;
+    std::vector<int> began, ended;
+    bool operator==(const Frame&) const = default;
+  };
+  std::vector<Frame> seen;
+  for (int i = 0; i < 60; ++i) {
+    engine.Frame();
+    Frame f{Time::frameCount(), {}, {}};
+    for (int t = 0; t < Input::touchCount(); ++t) {
+      const Touch touch = Input::GetTouch(t);
+      if (touch.phase == TouchPhase::Began) f.began.push_back(touch.fingerId);
+      if (touch.phase == TouchPhase::Ended) f.ended.push_back(touch.fingerId);
+    }
+    if (!f.began.empty() || !f.ended.empty()) seen.push_back(f);
+  }
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], (Frame{30, {10, 11, 12}, {}}));
+  EXPECT_EQ(seen[1], (Frame{36, {}, {10, 11, 12}}));
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(DeviceTest, BackKeyIsUpInTheFrameItIsDue) {
   device.BackKey(0.5);
   std::vector<std::int64_t> frames;
