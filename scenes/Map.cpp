@@ -1,6 +1,7 @@
 // "Map": the main scene. It holds the screen hub first, so that the metrics
 // are computed before anything else is created or steps.
 #include "frame/Setting.h"
+#include "frame/StatusBar.h"
 #include "frame/Toast.h"
 #include "frame/UI.h"
 #include "platform/services/ar.h"
@@ -20,6 +21,7 @@
 #include "scenes/Permission.h"
 #include "scenes/QualityPictures.h"
 #include "scenes/Rulers.h"
+#include "scenes/TouchFeedback.h"
 #include "scenes/Tracking.h"
 #include "view/control/CompassBar.h"
 #include "scenes/SettingPanel.h"
@@ -99,6 +101,8 @@ GameObject* BuildPhotoButton(GameObject* content) {
 
 void BuildMap() {
   UI* hub = Node("UI")->AddComponent<UI>();
+  // Does nothing when the first scene has themed the status bar already.
+  Node("StatusBar")->AddComponent<StatusBar>();
 
   // The camera rig: the terrain world moves the origin, the height bar the
   // offset node, the AR session the camera node; the controller turns the rest.
@@ -132,6 +136,8 @@ void BuildMap() {
   surface->AddComponent<platform::Image>()->color = platform::Color(0, 0, 0, 0);
   Controller* controller = surface->AddComponent<Controller>();
   GameObject* labels = Panel("Labels", surface);
+  // Over the labels, under the bars and panels.
+  BuildTouchFeedback(surface, controller);
   GameObject* labelTemplate = Inactive(BuildLabelTemplate(canvas));
   PresentPeak* presentPeak = BuildPresentPeak(surface);
   // On the touch surface, so that presses on its rows reach the view.
