@@ -20,6 +20,7 @@
 #include "scenes/Locking.h"
 #include "scenes/Permission.h"
 #include "scenes/QualityPictures.h"
+#include "scenes/RollBar.h"
 #include "scenes/Rulers.h"
 #include "scenes/TouchFeedback.h"
 #include "scenes/Tracking.h"
@@ -40,6 +41,7 @@
 #include "view/control/FOVSlider.h"
 #include "view/control/HeightBar.h"
 #include "view/control/InfoPanel.h"
+#include "view/control/RollBar.h"
 #include "view/control/RulerSelector.h"
 #include "view/control/RulerSlider.h"
 #include "view/control/OutlinesPostprocessed.h"
@@ -266,6 +268,10 @@ void BuildMap() {
   gps->infoPanel = infoPanel;
   footer->above = {static_cast<platform::RectTransform*>(infoPanel->transform()),
                    static_cast<platform::RectTransform*>(rulers->transform()->parent())};
+  // The roll bar under the compass strip, where the labels keep clear of it
+  // and the detail panel, centred on the screen, leaves it alone.
+  RollBar* rollBar = BuildRollBar(header->gameObject());
+  header->below.emplace_back(static_cast<platform::RectTransform*>(rollBar->transform()));
   outlines->fovSlider = RulersOf(*rulers).fov;
   HeightBar* heightBar = BuildHeightBar(canvas, cameraOffset, gps);
   heightBar->transform()->parent()->SetSiblingIndex(header->transform()->GetSiblingIndex());
