@@ -26,7 +26,7 @@ namespace {
 
 // Design units; the control draws them at 0.12 density units each.
 constexpr float kKnobSize = 200;
-constexpr float kHaloSize = 330;
+constexpr float kHaloSize = 290;
 constexpr float kHaloRing = 10;
 constexpr float kTrackThickness = 24;
 constexpr float kArrowSize = 120;
