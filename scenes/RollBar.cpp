@@ -1,7 +1,7 @@
 // The roll bar.
 //
-//   RollBar        the band: the control's own rectangle, which takes the touches
-//     Panel        the track area, centred; the control sets its width
+//   RollBar        the band: the control's own rectangle
+//     Panel        the track area, centred, which takes the touches; the control sets its width
 //       LeftBar    the track left of the knob, growing from the panel's left edge
 //       RightBar   the track right of it, from the right edge
 //       LeftArrow  in the insets at the ends
@@ -72,14 +72,14 @@ RollBar* BuildRollBar(GameObject* parent) {
   GameObject* band = Box("RollBar", parent, {0.5f, 1}, {0, 0});
   Rect(band)->anchorMin = {0, 1};
   Rect(band)->anchorMax = {1, 1};
-  // Clear, yet hit: the whole band takes the press.
-  AddImage(band, Color::clear(), true);
   auto* control = band->AddComponent<RollBar>();
 
   GameObject* panel = Box("Panel", band, {0.5f, 0.5f}, {0, 0});
   Rect(panel)->anchorMin = {0.5f, 0};
   Rect(panel)->anchorMax = {0.5f, 1};
   Rect(panel)->pivot = {0.5f, 0.5f};
+  // Clear, yet hit: the track area takes the press, the band beside it does not.
+  AddImage(panel, Color::clear(), true);
   GameObject* left = Segment("LeftBar", panel, 0);
   GameObject* right = Segment("RightBar", panel, 1);
   const auto sprite = ArrowSprite();

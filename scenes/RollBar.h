@@ -10,7 +10,7 @@ namespace orolume::scenes {
 // The roll bar as a band across the top of `parent` (the header hangs it
 // under the compass strip): the track and its knob in a panel centred on the
 // screen, an arrow at either end, and a halo round the knob while it is
-// touched. The whole band takes the touches.
+// touched. The track area takes the touches.
 RollBar* BuildRollBar(platform::GameObject* parent);
 
 }  // namespace orolume::scenes
