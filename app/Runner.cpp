@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -52,6 +53,7 @@
 #include "view/control/InfoPanel.h"
 #include "view/control/HorizontalSlider.h"
 #include "view/control/Locking.h"
+#include "view/control/RollBar.h"
 #include "view/control/VisibilitySlider.h"
 #include "view/geo/GPS.h"
 #include "view/geo/LoadingTerrain.h"
@@ -779,6 +781,57 @@ class SettledValue {
   float last_;
 };
 
+// What the status bar and the view's touch feedback show as they change:
+// the theming once it is done, the drag hint showing and going, the
+// precision-mode indicator, the tap ripple.
+class FeedbackWatch {
+ public:
+  void Check(const platform::device::Device& device, std::ostream& out) {
+    const auto frame = platform::Time::frameCount();
+    if (!themed_ && device.android.statusBarColor) {
+      themed_ = true;
+      char colour[16];
+      std::snprintf(colour, sizeof colour, "%08X", static_cast<unsigned>(*device.android.statusBarColor));
+      out << "  frame " << frame << ": status bar shown over the app, colour 0x" << colour;
+      if (device.android.taskDescription) {
+        out << "; recent-tasks entry \"" << Printable(device.android.taskDescription->label) << "\" with the app's icon";
+      }
+      out << "\n";
+    }
+    const Controller* controller = platform::FindObjectOfType<Controller>();
+    if (!controller) return;
+    if (controller->dragHintStep != hintStep_) {
+      hintStep_ = controller->dragHintStep;
+      if (hintStep_ == 1) out << "  frame " << frame << ": drag hint shows\n";
+      if (hintStep_ == 3) out << "  frame " << frame << ": drag hint gone\n";
+    }
+    if (controller->slow && !slow_ && controller->slowMove) {
+      const platform::Vector2 at = controller->slowMove->anchoredPosition;
+      out << "  frame " << frame << ": precision mode, indicator at (" << platform::FloatText(at.x) << ", "
+          << platform::FloatText(at.y) << ")\n";
+    }
+    slow_ = controller->slow;
+    // The ripple restarts from nothing at every tap that reaches the labels.
+    if (controller->selectHintRate < rippleRate_ || (controller->selectHintTween.IsActive() && !rippling_)) {
+      if (controller->selectHint) {
+        const platform::Vector2 at =
+            static_cast<const platform::RectTransform*>(controller->selectHint->transform())->anchoredPosition;
+        out << "  frame " << frame << ": tap ripple at (" << platform::FloatText(at.x) << ", "
+            << platform::FloatText(at.y) << ")\n";
+      }
+    }
+    rippling_ = controller->selectHintTween.IsActive();
+    rippleRate_ = controller->selectHintRate;
+  }
+
+ private:
+  bool themed_ = false;
+  int hintStep_ = 0;
+  bool slow_ = false;
+  bool rippling_ = false;
+  float rippleRate_ = 0;
+};
+
 void PrintVisiblePeaks(const Peak& peak, std::ostream& out) {
   using platform::FloatText;
   const platform::Vector3 eye = peak.lastViewCameraPosition;
@@ -1110,6 +1163,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   SettledValue horizonWatch("horizon correction", "°", HorizontalSlider::value);
   SettledValue heightWatch("height offset", " m", HeightBar::altitude);
   SettledValue distanceWatch("viewing distance", " km", VisibilitySlider::value);
+  SettledValue rollWatch("roll bar", "", RollBar::siteRate);
+  FeedbackWatch feedback;
   bool frozen = false;
   std::size_t photosSeen = 0;
   bool promptShown = false;
@@ -1214,6 +1269,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     horizonWatch.Check(HorizontalSlider::value, out);
     heightWatch.Check(HeightBar::altitude, out);
     distanceWatch.Check(VisibilitySlider::value, out);
+    rollWatch.Check(RollBar::siteRate, out);
+    feedback.Check(device, out);
     if (Locking::IsPaused() != frozen) {
       frozen = Locking::IsPaused();
       out << "  frame " << platform::Time::frameCount() << ": " << (frozen ? "view frozen" : "view live again") << "\n";

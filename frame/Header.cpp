@@ -31,7 +31,10 @@ void SetHeight(RectTransform* rect, float h) {
 }  // namespace
 
 void Header::Update() {
-  if (UI::dpiScale == dpiScale && UI::paddingTop == paddingTop) return;
+  if (UI::dpiScale == dpiScale && UI::paddingTop == paddingTop) {
+    StackBelow();
+    return;
+  }
   dpiScale = UI::dpiScale;
   paddingTop = UI::paddingTop;
   const float d = UI::dpiScale;
@@ -58,8 +61,18 @@ void Header::Update() {
     compassBar->Resize();
     strip = compassBar->PublishedHeight();
   }
-  height = navHeight + strip;
+  stripHeight_ = strip;
+  StackBelow();
   if (block) block->sizeDelta = {0, std::max(0.0f, std::min(size + 2 * gap, kBlockUnits * d) - UI::paddingTop)};
+}
+
+void Header::StackBelow() {
+  height = navHeight + stripHeight_;
+  for (const auto& band : below) {
+    if (!band || !band->gameObject()->activeInHierarchy()) continue;
+    band->anchoredPosition = {band->anchoredPosition.x, -height};
+    height += band->rect().height;
+  }
 }
 
 void Footer::Update() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "frame/ConfirmButton.h"
 #include "frame/HeaderStrip.h"
 #include "platform/core/object.h"
@@ -13,7 +15,7 @@ class Setting;
 class Header : public platform::Component {
  public:
   static float navHeight;   // down to the bottom of the button row
-  static float height;      // navHeight + the compass strip
+  static float height;      // navHeight + the compass strip + the bands below it
   static float gap;
   static float sidePadding;  // from the screen side to a button's centre
 
@@ -27,12 +29,20 @@ class Header : public platform::Component {
   platform::Ref<platform::RectTransform> locking;
   platform::Ref<platform::RectTransform> compass;
   platform::Ref<HeaderStrip> compassBar;
+  // Bands that hang under the compass strip, in order from the top (the roll
+  // bar): the header stacks them there and counts them in its height, so
+  // what keeps clear of the header keeps clear of them too.
+  std::vector<platform::Ref<platform::RectTransform>> below;
 
   float dpiScale = 0;
   float paddingTop = 0;
   float size = 0;
 
   void Update() override;
+
+ private:
+  void StackBelow();
+  float stripHeight_ = 0;
 };
 
 // The header's settings button: it opens the settings panel.

@@ -1,6 +1,7 @@
 // "Map": the main scene. It holds the screen hub first, so that the metrics
 // are computed before anything else is created or steps.
 #include "frame/Setting.h"
+#include "frame/StatusBar.h"
 #include "frame/Toast.h"
 #include "frame/UI.h"
 #include "platform/services/ar.h"
@@ -21,7 +22,9 @@
 #include "scenes/Locking.h"
 #include "scenes/Permission.h"
 #include "scenes/QualityPictures.h"
+#include "scenes/RollBar.h"
 #include "scenes/Rulers.h"
+#include "scenes/TouchFeedback.h"
 #include "scenes/Tracking.h"
 #include "view/control/CompassBar.h"
 #include "scenes/SettingPanel.h"
@@ -40,6 +43,7 @@
 #include "view/control/FOVSlider.h"
 #include "view/control/HeightBar.h"
 #include "view/control/InfoPanel.h"
+#include "view/control/RollBar.h"
 #include "view/control/RulerSelector.h"
 #include "view/control/RulerSlider.h"
 #include "view/control/OutlinesPostprocessed.h"
@@ -101,6 +105,8 @@ GameObject* BuildPhotoButton(GameObject* content) {
 
 void BuildMap() {
   UI* hub = Node("UI")->AddComponent<UI>();
+  // Does nothing when the first scene has themed the status bar already.
+  Node("StatusBar")->AddComponent<StatusBar>();
 
   // The camera rig: the terrain world moves the origin, the height bar the
   // offset node, the AR session the camera node; the controller turns the rest.
@@ -134,6 +140,8 @@ void BuildMap() {
   surface->AddComponent<platform::Image>()->color = platform::Color(0, 0, 0, 0);
   Controller* controller = surface->AddComponent<Controller>();
   GameObject* labels = Panel("Labels", surface);
+  // Over the labels, under the bars and panels.
+  BuildTouchFeedback(surface, controller);
   GameObject* labelTemplate = Inactive(BuildLabelTemplate(canvas));
   PresentPeak* presentPeak = BuildPresentPeak(surface);
   // On the touch surface, so that presses on its rows reach the view.
@@ -262,6 +270,10 @@ void BuildMap() {
   gps->infoPanel = infoPanel;
   footer->above = {static_cast<platform::RectTransform*>(infoPanel->transform()),
                    static_cast<platform::RectTransform*>(rulers->transform()->parent())};
+  // The roll bar under the compass strip, where the labels keep clear of it
+  // and the detail panel, centred on the screen, leaves it alone.
+  RollBar* rollBar = BuildRollBar(header->gameObject());
+  header->below.emplace_back(static_cast<platform::RectTransform*>(rollBar->transform()));
   outlines->fovSlider = RulersOf(*rulers).fov;
   HeightBar* heightBar = BuildHeightBar(canvas, cameraOffset, gps);
   heightBar->transform()->parent()->SetSiblingIndex(header->transform()->GetSiblingIndex());

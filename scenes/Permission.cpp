@@ -2,6 +2,7 @@
 // web view that the screen keeps hidden.
 #include "scenes/Permission.h"
 
+#include "frame/StatusBar.h"
 #include "frame/UI.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
@@ -39,6 +40,8 @@ constexpr float kPanelHeight = 0.55f;
 }  // namespace
 
 void BuildPermission() {
+  // Themes the status bar from the first screen on, once the phone shows one.
+  Node("StatusBar")->AddComponent<StatusBar>();
   GameObject* canvas = Panel("Canvas");
   canvas->AddComponent<platform::Canvas>();
 

@@ -4,6 +4,7 @@
 // set, and it records what the app asked of it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -140,6 +141,7 @@ struct AppState {
   std::string picturesFolder;   // the shared pictures folder; empty: none, saves fail
   int targetFrameRate = -1;     // as last set by the app; -1 = platform default
   int sleepTimeout = -2;        // -1 never sleep, -2 system setting
+  bool fullScreen = true;       // the engine's full-screen flag, as last set by the app
   bool hasFocus = true;
   bool quitRequested = false;
   // The addresses the phone opened, and those it was asked to open and
@@ -194,6 +196,13 @@ struct StartedActivity {
   int flags = 0;
 };
 
+// The app's entry in the system's list of recent tasks, as the app set it.
+struct TaskDescription {
+  std::string label;
+  std::string icon;  // whose icon: the package it was read from
+  int primaryColor = 0;
+};
+
 struct LogEntry {
   LogLevel level;
   std::string text;
@@ -213,8 +222,8 @@ struct KeyEvent {
   std::string text;  // for Text
 };
 
-// The Java side that the app reaches through the bridge: the host activity,
-// android.widget.Toast and the engine's own class. Each handle the app holds
+// The Java side that the app reaches through the bridge: the host activity
+// and its window, android.widget.Toast and the engine's own class. Each handle the app holds
 // is one live reference; the UI thread runs what was posted to it at the
 // start of the next frame.
 class AndroidState {
@@ -229,10 +238,21 @@ class AndroidState {
     bool isClass = false;
     std::string text;  // a toast's text; a URI's text
     StartedActivity intent;  // an intent's contents
+    TaskDescription task;    // a task description's contents
   };
   // The system pages that the app started; each sends the app to the background.
   std::vector<StartedActivity> startedActivities;
   std::string packageName = "org.orolume.app";
+  // The platform's API level (Build.VERSION.SDK_INT).
+  int sdkInt = 34;
+  // The host window: its layout flags (full screen at launch), the status
+  // bar's colour and the recent-tasks entry, each once the app set it.
+  static constexpr int kFlagFullscreen = 0x400;
+  static constexpr int kFlagForceNotFullscreen = 0x800;
+  static constexpr int kFlagDrawsSystemBarBackgrounds = static_cast<int>(0x80000000u);
+  int windowFlags = kFlagFullscreen;
+  std::optional<int> statusBarColor;
+  std::optional<TaskDescription> taskDescription;
 
   long NewReference(Object object);
   const Object* Find(long reference) const;

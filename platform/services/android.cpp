@@ -17,6 +17,15 @@ constexpr const char* kActivityClass = "android.app.Activity";
 constexpr const char* kToastClass = "android.widget.Toast";
 constexpr const char* kUriClass = "android.net.Uri";
 constexpr const char* kIntentClass = "android.content.Intent";
+constexpr const char* kLayoutParamsClass = "android.view.WindowManager$LayoutParams";
+constexpr const char* kVersionClass = "android.os.Build$VERSION";
+constexpr const char* kWindowClass = "android.view.Window";
+constexpr const char* kPackageManagerClass = "android.content.pm.PackageManager";
+constexpr const char* kDrawableClass = "android.graphics.drawable.BitmapDrawable";
+constexpr const char* kBitmapClass = "android.graphics.Bitmap";
+constexpr const char* kTaskDescriptionClass = "android.app.ActivityManager$TaskDescription";
+// The first API level with a status-bar colour and task descriptions.
+constexpr int kLollipop = 21;
 constexpr int kLengthShort = 0;
 constexpr int kLengthLong = 1;
 
@@ -33,6 +42,13 @@ std::string Shown(const JavaSide& o) {
   if (o.className == AndroidBridge::kPlayerClass) return "Player";
   if (o.className == kUriClass) return o.isClass ? "Uri" : "uri";
   if (o.className == kIntentClass) return "intent";
+  if (o.className == kLayoutParamsClass) return "LayoutParams";
+  if (o.className == kVersionClass) return "VERSION";
+  if (o.className == kWindowClass) return "window";
+  if (o.className == kPackageManagerClass) return "packageManager";
+  if (o.className == kDrawableClass) return "icon";
+  if (o.className == kBitmapClass) return "bitmap";
+  if (o.className == kTaskDescriptionClass) return "taskDescription";
   return o.className;
 }
 
@@ -85,10 +101,11 @@ class AndroidJava {
  public:
   static AndroidJavaObject Handle(JavaSide object) { return AndroidJavaObject(Dev().android.NewReference(std::move(object))); }
   static long Class(const std::string& name) {
-    if (name != AndroidBridge::kPlayerClass && name != kToastClass && name != kUriClass && name != kIntentClass) {
+    if (name != AndroidBridge::kPlayerClass && name != kToastClass && name != kUriClass && name != kIntentClass &&
+        name != kLayoutParamsClass && name != kVersionClass) {
       throw AndroidJavaException("java.lang.ClassNotFoundException: " + name);
     }
-    return Dev().android.NewReference({name, true, {}, {}});
+    return Dev().android.NewReference({name, true, {}, {}, {}});
   }
 };
 
@@ -107,10 +124,24 @@ AndroidJavaObject::AndroidJavaObject(const std::string& className, std::vector<J
     const auto* uri = Arg<const AndroidJavaObject*>(args, 1);
     const JavaSide* uriSide = uri && *uri ? d.android.Find((*uri)->id()) : nullptr;
     if (action && uriSide && uriSide->className == kUriClass && !uriSide->isClass) {
-      JavaSide intent{kIntentClass, false, {}, {}};
+      JavaSide intent{kIntentClass, false, {}, {}, {}};
       intent.intent.action = *action;
       intent.intent.data = uriSide->text;
       id_ = d.android.NewReference(std::move(intent));
+      return;
+    }
+  }
+  if (className == kTaskDescriptionClass && d.android.sdkInt >= kLollipop) {
+    // new TaskDescription(String label, Bitmap icon, int colorPrimary); the label may be null
+    const auto* label = Arg<std::string>(args, 0);
+    const bool noLabel = Arg<std::nullptr_t>(args, 0) != nullptr;
+    const auto* icon = Arg<const AndroidJavaObject*>(args, 1);
+    const JavaSide* iconSide = icon && *icon ? d.android.Find((*icon)->id()) : nullptr;
+    const auto* color = Arg<int>(args, 2);
+    if ((label || noLabel) && iconSide && iconSide->className == kBitmapClass && color && args.size() == 3) {
+      JavaSide task{kTaskDescriptionClass, false, {}, {}, {}};
+      task.task = {label ? *label : std::string(), iconSide->text, *color};
+      id_ = d.android.NewReference(std::move(task));
       return;
     }
   }
@@ -168,6 +199,48 @@ AndroidJavaObject AndroidJavaObject::Call(const std::string& method, std::vector
       return {};
     }
   }
+  if (target.className == kActivityClass && method == "getWindow" && args.empty()) {
+    return AndroidJava::Handle({kWindowClass, false, {}, {}, {}});
+  }
+  if (target.className == kWindowClass && (method == "clearFlags" || method == "addFlags")) {
+    const auto* flags = Arg<int>(args, 0);
+    if (!flags) throw AndroidJavaException("java.lang.IllegalArgumentException: " + method + "(int)");
+    if (method == "clearFlags") {
+      d.android.windowFlags &= ~*flags;
+    } else {
+      d.android.windowFlags |= *flags;
+    }
+    return {};
+  }
+  if (target.className == kWindowClass && method == "setStatusBarColor" && d.android.sdkInt >= kLollipop) {
+    const auto* color = Arg<int>(args, 0);
+    if (!color) throw AndroidJavaException("java.lang.IllegalArgumentException: setStatusBarColor(int)");
+    d.android.statusBarColor = *color;
+    return {};
+  }
+  if (target.className == kActivityClass && method == "getPackageManager" && args.empty()) {
+    return AndroidJava::Handle({kPackageManagerClass, false, {}, {}, {}});
+  }
+  if (target.className == kPackageManagerClass && method == "getApplicationIcon") {
+    const auto* package = Arg<std::string>(args, 0);
+    if (!package) throw AndroidJavaException("java.lang.IllegalArgumentException: getApplicationIcon(String)");
+    if (*package != d.android.packageName) {
+      throw AndroidJavaException("android.content.pm.PackageManager$NameNotFoundException: " + *package);
+    }
+    return AndroidJava::Handle({kDrawableClass, false, *package, {}, {}});
+  }
+  if (target.className == kDrawableClass && method == "getBitmap" && args.empty()) {
+    return AndroidJava::Handle({kBitmapClass, false, target.text, {}, {}});
+  }
+  if (target.className == kActivityClass && method == "setTaskDescription" && d.android.sdkInt >= kLollipop) {
+    const auto* task = Arg<const AndroidJavaObject*>(args, 0);
+    const JavaSide* side = task && *task ? d.android.Find((*task)->id()) : nullptr;
+    if (!side || side->className != kTaskDescriptionClass) {
+      throw AndroidJavaException("java.lang.IllegalArgumentException: setTaskDescription(TaskDescription)");
+    }
+    d.android.taskDescription = side->task;
+    return {};
+  }
   if (target.className == kActivityClass && method == "startActivity") {
     const auto* intent = Arg<const AndroidJavaObject*>(args, 0);
     const JavaSide* side = intent && *intent ? d.android.Find((*intent)->id()) : nullptr;
@@ -204,7 +277,7 @@ AndroidJavaObject AndroidJavaObject::CallStatic(const std::string& method, std::
     if (!context || !*context || (*context)->IsNull() || !text || !length) {
       throw AndroidJavaException("java.lang.IllegalArgumentException: makeText(context, text, duration)");
     }
-    return AndroidJava::Handle({kToastClass, false, *text, {}});
+    return AndroidJava::Handle({kToastClass, false, *text, {}, {}});
   }
   if (target.isClass && target.className == kUriClass && method == "fromParts") {
     // Uri.fromParts(scheme, schemeSpecificPart, fragment)
@@ -215,7 +288,7 @@ AndroidJavaObject AndroidJavaObject::CallStatic(const std::string& method, std::
     }
     std::string text = *scheme + ":" + *part;
     if (const auto* fragment = Arg<std::string>(args, 2)) text += "#" + *fragment;
-    return AndroidJava::Handle({kUriClass, false, text, {}});
+    return AndroidJava::Handle({kUriClass, false, text, {}, {}});
   }
   NoSuch("NoSuchMethodError", target, method);
 }
@@ -223,7 +296,7 @@ AndroidJavaObject AndroidJavaObject::CallStatic(const std::string& method, std::
 AndroidJavaObject AndroidJavaObject::GetStatic(const std::string& field) const {
   const JavaSide& target = Enter(id_, field, {}, true);
   if (target.isClass && target.className == AndroidBridge::kPlayerClass && field == "currentActivity") {
-    return AndroidJava::Handle({kActivityClass, false, {}, {}});
+    return AndroidJava::Handle({kActivityClass, false, {}, {}, {}});
   }
   NoSuch("NoSuchFieldError", target, field);
 }
@@ -234,6 +307,12 @@ int AndroidJavaObject::GetStaticInt(const std::string& field) const {
     if (field == "LENGTH_LONG") return kLengthLong;
     if (field == "LENGTH_SHORT") return kLengthShort;
   }
+  if (target.isClass && target.className == kLayoutParamsClass) {
+    if (field == "FLAG_FULLSCREEN") return device::AndroidState::kFlagFullscreen;
+    if (field == "FLAG_FORCE_NOT_FULLSCREEN") return device::AndroidState::kFlagForceNotFullscreen;
+    if (field == "FLAG_DRAWS_SYSTEM_BAR_BACKGROUNDS") return device::AndroidState::kFlagDrawsSystemBarBackgrounds;
+  }
+  if (target.isClass && target.className == kVersionClass && field == "SDK_INT") return Dev().android.sdkInt;
   NoSuch("NoSuchFieldError", target, field);
 }
 

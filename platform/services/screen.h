@@ -16,6 +16,9 @@ class Screen {
   static Rect safeArea();
   static int sleepTimeout();
   static void SetSleepTimeout(int timeout);
+  // The engine's full-screen flag: on, its window hides the system's status bar.
+  static bool fullScreen();
+  static void SetFullScreen(bool on);
 };
 
 }  // namespace orolume::platform

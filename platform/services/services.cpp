@@ -73,6 +73,10 @@ int Screen::sleepTimeout() { return Dev() ? Dev()->app.sleepTimeout : -2; }
 void Screen::SetSleepTimeout(int timeout) {
   if (Dev()) Dev()->app.sleepTimeout = timeout;
 }
+bool Screen::fullScreen() { return Dev() && Dev()->app.fullScreen; }
+void Screen::SetFullScreen(bool on) {
+  if (Dev()) Dev()->app.fullScreen = on;
+}
 
 // ---- input --------------------------------------------------------------
 

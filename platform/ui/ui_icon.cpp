@@ -16,6 +16,8 @@ char32_t Icon::Codepoint(IconName name) {
     case IconName::Spinner: return 0xF1CE;   // circle-o-notch: an open ring, so its turn shows
     case IconName::Warning: return 0xF071;   // exclamation-triangle
     case IconName::Edit: return 0xF040;      // pencil
+    case IconName::Hand: return 0xF25A;      // hand-pointer-o: a hand with its finger up
+    case IconName::Move: return 0xF047;      // arrows: four ways out of the middle
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "frame/StatusBar.h"
 #include "frame/Toast.h"
 #include "platform/services/application.h"
 #include "platform/services/ar.h"
@@ -25,6 +26,8 @@ class UITest : public ::testing::Test {
   UITest() {
     device.screen = {1080, 2340, 480.0f, Rect{0, 96, 1080, 2100}};
     device.ar.state = kArNone;  // the tests place the AR camera themselves
+    // Themed already, so that only the calls under test reach the bridge's record.
+    StatusBar::show = true;
     scenes::RegisterAll();
   }
   void Boot() {

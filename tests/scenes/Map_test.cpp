@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "frame/Footer.h"
+#include "frame/Header.h"
 #include "frame/UI.h"
 #include "platform/core/text.h"
 #include "platform/ui/rect_transform.h"
@@ -152,7 +153,8 @@ TEST_F(MapSceneTest, ATapOnALabelOpensItsDetailWhoseRowsCopy) {
   EXPECT_EQ(device.android.liveReferences, 0) << "the bridge's references are all released";
   EXPECT_TRUE(Detail::open) << "copying keeps the panel";
 
-  TapAt({kWidth / 2.0f, kHeight * 0.9f});
+  // On the open view just under the header, which the labels keep clear of.
+  TapAt({kWidth / 2.0f, kHeight - Header::height - 10});
   EXPECT_FALSE(Detail::open) << "a tap elsewhere ends the selection";
 }
 

@@ -6,10 +6,12 @@
 #include "frame/Setting.h"
 #include "frame/UI.h"
 #include "platform/services/application.h"
+#include "platform/services/ar.h"
 #include "platform/core/time.h"
 #include "view/control/Compass.h"
 #include "view/control/HorizontalSlider.h"
 #include "view/control/Locking.h"
+#include "view/geo/LoadingTerrain.h"
 #include "view/peaks/Detail.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"
@@ -35,6 +37,27 @@ constexpr double kHoldSlowMillis = 600;
 constexpr double kHoldLineMillis = 300;
 constexpr float kZeroDelta = 1e-5f;
 
+// The touch feedback.
+constexpr float kHintWaitSeconds = 5;  // of ready, upright, tracking time
+constexpr float kHintShowSeconds = 8;
+constexpr float kHintFadeSeconds = 0.5f;
+constexpr float kHintWidthUnits = 37.5f;
+constexpr float kHintHeightUnits = 50;
+constexpr float kInfoScale = 0.14f;     // per density unit
+constexpr float kHintMarginUnits = 10;
+// The horizontal sweep moves about 28π density units a second at its centre;
+// the vertical phase turns twice as fast, which traces a figure-eight.
+constexpr float kHintSweepX = 28 * Mathf::kPI;
+constexpr float kHintSweepY = 14 * Mathf::kPI;
+constexpr float kTwoPi = 2 * Mathf::kPI;
+constexpr float kLandscapeTurn = -90;
+constexpr float kFlipTurn = 180;
+constexpr float kRippleSeconds = 0.7f;
+constexpr float kRippleAlpha = 0.9f;
+constexpr float kRippleUnits = 30;
+constexpr float kSlowMoveSeconds = 0.3f;
+constexpr float kSlowMoveArrowScale = 0.15f;  // per density unit
+
 }  // namespace
 
 void Controller::Awake() {
@@ -42,6 +65,14 @@ void Controller::Awake() {
   Application::AddBeforeRender(this, [self] {
     if (self) self->ARUpdate();
   });
+}
+
+void Controller::Start() {
+  if (dragHintRoot) dragHintGroup_ = dragHintRoot->GetComponent<CanvasGroup>();
+  if (slowMove) slowMoveGroup_ = slowMove->GetComponent<CanvasGroup>();
+  // The hint and the ripple start invisible.
+  UpdateHint();
+  UpdateSelectHint();
 }
 
 void Controller::ARUpdate() {
@@ -70,10 +101,12 @@ void Controller::Update() {
     slow = true;
     ShowSlowMove();
   }
+  if (dragHintStep <= 2) DragHintStep();
   if (!showLine && !dragging && touchId >= 0 && now - touchTime > kHoldLineMillis) {
     showLine = true;
     Setting::ShowLine(true);
   }
+  DensityStep();
 }
 
 void Controller::OnPointerDown(PointerEventData& eventData) {
@@ -81,6 +114,7 @@ void Controller::OnPointerDown(PointerEventData& eventData) {
   dragging = false;
   slow = false;
   speed = 0;
+  PlaceSlowMove(eventData.position);
   touchTime = UI::GetTime();
   touchId = eventData.pointerId;
   HideSlowMove();
@@ -123,6 +157,7 @@ void Controller::OnDrag(PointerEventData& eventData) {
     lastDragPosition = eventData.position;
     HideHint();
     Setting::ShowLine(true);
+    PlaceSlowMove(eventData.position);
     return;
   }
   const float d = UI::dpiScale;
@@ -134,6 +169,7 @@ void Controller::OnDrag(PointerEventData& eventData) {
     lastDragTime = now;
     lastDragPosition = eventData.position;
   }
+  PlaceSlowMove(eventData.position);
 }
 
 void Controller::OnPointerUp(PointerEventData& eventData) {
@@ -187,6 +223,137 @@ void Controller::Move(float deltaX, float deltaY) {
   const float length = std::sqrt(deltaX * deltaX + deltaY * deltaY);
   pitch = Mathf::Clamp(pitch + length * std::cos(phi) * speedRate, -kMaxPitch, kMaxPitch);
   yaw = std::fmod(yaw - length * std::sin(phi) * speedRate, 360.0f);
+}
+
+// ---- touch feedback -------------------------------------------------------
+
+void Controller::DragHintStep() {
+  const float d = UI::dpiScale;
+  const float across = UI::landscape ? UI::height : UI::width;  // along the user's horizontal axis
+  const float upright = UI::landscape ? UI::width : UI::height;
+  // 1.
+  if (dragHintRoot) {
+    dragHintRoot->SetLocalEulerAngles({0, 0, (UI::landscape ? kLandscapeTurn : 0) + (UI::flip ? kFlipTurn : 0)});
+  }
+  // 2.
+  if (d != dpiScale && dragHint) dragHint->sizeDelta = {kHintWidthUnits * d, kHintHeightUnits * d};
+  // 3. The info element and 10 density units fit across the screen.
+  const float infoWidth = dragInfo ? dragInfo->rect().width : 0;
+  const float infoHeight = dragInfo ? dragInfo->rect().height : 0;
+  float infoScale = kInfoScale * d;
+  const float room = kHintMarginUnits * d + infoWidth * infoScale;
+  if (room > 0) infoScale *= std::min(1.0f, across / room);
+  if (dragInfo) dragInfo->SetLocalScale({infoScale, infoScale, 0});
+  const float dt = Time::deltaTime();
+  if (dragHintStep == 0) {
+    // 4.
+    const int ar = ARSession::state();
+    if (LoadingTerrain::finish && !UI::flat && (ar == kArSessionTracking || ar == kArNone)) {
+      dragHintTime += dt;
+      if (dragHintTime > kHintWaitSeconds) {
+        dragHintStep = 1;
+        dragHintTime = 0;
+        tween = Tween::To(
+                    this, [this] { return dragHintRate; }, [this](float v) { dragHintRate = v; }, 1, kHintFadeSeconds)
+                    .SetEase(Ease::OutQuart)
+                    .OnUpdate([this] { UpdateHint(); });
+      }
+    }
+  } else if (dragHintStep == 1) {
+    // 5.
+    const float a = std::min(across / 2, infoWidth * infoScale) / 2;
+    const float b = a / 4;
+    if (dragHint) dragHint->anchoredPosition = {a * std::sin(hintTimeX), b * std::sin(hintTimeY)};
+    // Mended: a sweep of no width (no info element, no screen) holds the
+    // figure still instead of turning its phases into NaN.
+    if (a > 0 && d > 0) {
+      hintTimeX = std::fmod(hintTimeX + dt * kHintSweepX / (a / d), kTwoPi);
+      hintTimeY = std::fmod(hintTimeY + dt * kHintSweepY / (b / d), kTwoPi);
+    }
+    const float figureHeight = dragHint ? dragHint->rect().height : 0;
+    const float y = std::max(infoHeight * infoScale - upright / 2 + kHintMarginUnits * d,
+                             -b - figureHeight / 2 - kHintMarginUnits * d);
+    if (dragInfo) dragInfo->anchoredPosition = {0, y};
+    dragHintTime += dt;
+    if (dragHintTime > kHintShowSeconds) HideHint();
+  }
+}
+
+void Controller::UpdateHint() {
+  if (dragHint) dragHint->SetLocalScale({dragHintRate, dragHintRate, dragHintRate});
+  if (dragHintGroup_) dragHintGroup_->alpha = dragHintRate;
+}
+
+void Controller::HideHint() {
+  if (dragHintStep == 2) return;
+  dragHintStep = 2;
+  tween.Kill();
+  tween = Tween::To(
+              this, [this] { return dragHintRate; }, [this](float v) { dragHintRate = v; }, 0, kHintFadeSeconds)
+              .SetEase(Ease::OutQuart)
+              .OnUpdate([this] { UpdateHint(); })
+              .OnComplete([this] {
+                dragHintStep = 3;
+                if (dragHintRoot) dragHintRoot->gameObject()->SetActive(false);
+              });
+}
+
+void Controller::PlayRipple(Vector2 position) {
+  if (selectHint) static_cast<RectTransform*>(selectHint->transform())->anchoredPosition = position;
+  selectHintTween.Kill();
+  selectHintRate = 0;
+  UpdateSelectHint();
+  selectHintTween = Tween::To(
+                        this, [this] { return selectHintRate; }, [this](float v) { selectHintRate = v; }, 1,
+                        kRippleSeconds)
+                        .SetEase(Ease::OutQuart)
+                        .OnUpdate([this] { UpdateSelectHint(); });
+}
+
+void Controller::UpdateSelectHint() {
+  if (!selectHint) return;
+  selectHint->transform()->SetLocalScale({selectHintRate, selectHintRate, selectHintRate});
+  selectHint->color = Color(1, 1, 1, (1 - selectHintRate) * kRippleAlpha);
+}
+
+void Controller::PlaceSlowMove(Vector2 position) {
+  if (slowMove) slowMove->anchoredPosition = position;
+}
+
+void Controller::ShowSlowMove() {
+  slowMoveTween.Kill();
+  slowMoveTween = Tween::To(
+                      this, [this] { return slowMoveRate; }, [this](float v) { slowMoveRate = v; }, 1,
+                      kSlowMoveSeconds)
+                      .SetEase(Ease::OutQuart)
+                      .OnUpdate([this] { UpdateSlowMove(); });
+}
+
+void Controller::HideSlowMove() {
+  slowMoveTween.Kill();
+  if (alwaysHideSlowMove) {
+    slowMoveRate = 0;
+    UpdateSlowMove();
+  }
+  slowMoveTween = Tween::To(
+                      this, [this] { return slowMoveRate; }, [this](float v) { slowMoveRate = v; }, 0,
+                      kSlowMoveSeconds)
+                      .SetEase(Ease::OutQuart)
+                      .OnUpdate([this] { UpdateSlowMove(); });
+}
+
+void Controller::UpdateSlowMove() {
+  if (slowMoveGroup_) slowMoveGroup_->alpha = alwaysHideSlowMove && slowMoveRate >= 1 ? 0 : slowMoveRate;
+  // After the release only the alpha changes: the indicator fades out at its size.
+  if (touchId >= 0 && slowMove) slowMove->SetLocalScale({slowMoveRate, slowMoveRate, slowMoveRate});
+}
+
+void Controller::DensityStep() {
+  const float d = UI::dpiScale;
+  if (d == dpiScale) return;
+  dpiScale = d;
+  if (selectHint) static_cast<RectTransform*>(selectHint->transform())->sizeDelta = {kRippleUnits * d, kRippleUnits * d};
+  if (slowMoveArrow) slowMoveArrow->SetLocalScale({kSlowMoveArrowScale * d, kSlowMoveArrowScale * d, kSlowMoveArrowScale * d});
 }
 
 }  // namespace orolume

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/tween.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 
 namespace orolume {
@@ -30,6 +32,16 @@ class Controller : public platform::Component,
   platform::Ref<Peak> peak;
   platform::Ref<Compass> compass;
   platform::Ref<Detail> detail;
+  // The touch feedback: the drag hint's root, its figure and the info
+  // element under it; the tap ripple; the precision-mode indicator and its
+  // arrow. The alpha groups are found on the root and the indicator.
+  platform::Ref<platform::RectTransform> dragHintRoot;
+  platform::Ref<platform::RectTransform> dragHint;
+  platform::Ref<platform::RectTransform> dragInfo;
+  platform::Ref<platform::Image> selectHint;
+  platform::Ref<platform::RectTransform> slowMove;
+  platform::Ref<platform::RectTransform> slowMoveArrow;
+  bool alwaysHideSlowMove = false;  // the developer overlay keeps the indicator invisible
 
   float pitch = 0;       // degrees, within −45 to 45
   float speedRate = 0.2f;  // degrees of turn per density unit of drag
@@ -50,7 +62,20 @@ class Controller : public platform::Component,
   // The developer overlay sets it: the precision-mode indicator then stays out of sight.
   bool alwaysHideSlowMove = false;
 
+  int dragHintStep = 0;     // 0 waiting, 1 showing, 2 hiding, 3 gone
+  float dragHintTime = 0;   // seconds counted while waiting and while showing
+  float dragHintRate = 0;
+  platform::Tween tween;    // the drag hint's fade
+  float hintTimeX = 0;      // radians, the figure-eight's phases
+  float hintTimeY = 0;
+  float selectHintRate = 0;
+  platform::Tween selectHintTween;
+  float slowMoveRate = 0;
+  platform::Tween slowMoveTween;
+  float dpiScale = 0;       // the density the feedback's sizes were computed for
+
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnPointerDown(platform::PointerEventData& eventData) override;
   void OnDrag(platform::PointerEventData& eventData) override;
@@ -59,14 +84,23 @@ class Controller : public platform::Component,
   void ARUpdate();
   void Move(float deltaX, float deltaY);
 
+  // The touch feedback.
+  void UpdateHint();
+  void HideHint();
+  void UpdateSelectHint();
+  void ShowSlowMove();
+  void HideSlowMove();
+  void UpdateSlowMove();
+
  private:
   void TapAction(platform::Vector2 position);
-  // Touch feedback: the drag hint, the precision-mode indicator and the tap
-  // ripple arrive with their own change.
-  void ShowSlowMove() {}
-  void HideSlowMove() {}
-  void HideHint() {}
-  void PlayRipple(platform::Vector2 position) { (void)position; }
+  void DragHintStep();
+  void DensityStep();
+  void PlayRipple(platform::Vector2 position);
+  void PlaceSlowMove(platform::Vector2 position);
+
+  platform::Ref<platform::CanvasGroup> dragHintGroup_;
+  platform::Ref<platform::CanvasGroup> slowMoveGroup_;
 };
 
 }  // namespace orolume
