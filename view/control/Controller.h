@@ -59,8 +59,6 @@ class Controller : public platform::Component,
   bool pressDetailPanel = false;
   bool pressDetailItem = false;
   bool pressDetailGpsItem = false;
-  // The developer overlay sets it: the precision-mode indicator then stays out of sight.
-  bool alwaysHideSlowMove = false;
 
   int dragHintStep = 0;     // 0 waiting, 1 showing, 2 hiding, 3 gone
   float dragHintTime = 0;   // seconds counted while waiting and while showing
