@@ -30,6 +30,7 @@
 #include "view/geo/Map.h"
 #include "platform/services/ar.h"
 #include "platform/render/image_io.h"
+#include "platform/ui/ui_draw.h"
 #include "platform/services/location.h"
 #include "platform/render/render.h"
 #include "platform/ui/rect_transform.h"
@@ -1294,7 +1295,10 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     // Headless frames draw only when read back, so the last one drawn may be
     // an earlier frame's (a photo's); the screen of this state is drawn now.
     platform::Renderer::Render();
-    if (platform::WritePng(platform::Renderer::ReadScreen(), o.screenshot, &error)) {
+    // What the phone's display shows: the app's frame with the system's views over it.
+    platform::Texture2D shown = platform::Renderer::ReadScreen();
+    platform::ui::DrawOverlays(shown);
+    if (platform::WritePng(shown, o.screenshot, &error)) {
       out << "screenshot: " << Printable(std::filesystem::absolute(o.screenshot).string()) << "\n";
     } else {
       err << "orolume: " << Printable(error) << "\n";

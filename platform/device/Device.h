@@ -202,7 +202,7 @@ struct AdsState {
   } banner;
   // What the service went through, one line a step, for the runner to print.
   std::vector<std::string> progress;
-  // Raises the loaded event of the banner again, as the SDK's own refresh
+  // Loads the banner again without being asked, as the SDK's own refresh
   // does; set by the service while a banner view lives.
   std::function<void()> refresh;
 };

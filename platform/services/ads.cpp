@@ -133,12 +133,14 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(std::function<void(const std:
 // ---- banner views -------------------------------------------------------
 
 struct BannerView::Channel {
+  BannerView* view = nullptr;  // lives as long as the channel
   std::function<void()> loaded;
   std::function<void(const AdError&)> failed;
 };
 
 BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
     : adUnitId_(std::move(adUnitId)), size_(size), position_(position), channel_(std::make_shared<Channel>()) {
+  channel_->view = this;
   device::Device* d = Dev();
   if (!d) return;
   d->ads.banner = {true, adUnitId_, false, true, 0};
@@ -147,9 +149,11 @@ BannerView::BannerView(std::string adUnitId, AdSize size, AdPosition position)
   d->ads.refresh = [weak] {
     const std::shared_ptr<Channel> channel = weak.lock();
     device::Device* now = Dev();
-    if (!channel || !now || !now->ads.banner.loaded) return;
-    now->ads.progress.push_back("banner refreshed by the SDK");
-    if (channel->loaded) channel->loaded();
+    if (!channel || !now) return;
+    now->ads.progress.push_back("the SDK reloads the banner by itself");
+    channel->loaded = channel->view->OnBannerAdLoaded;
+    channel->failed = channel->view->OnBannerAdLoadFailed;
+    channel->view->Fill();
   };
 }
 
@@ -171,27 +175,32 @@ void BannerView::LoadAd(const AdRequest&) {
   channel_->loaded = OnBannerAdLoaded;
   channel_->failed = OnBannerAdLoadFailed;
   const std::weak_ptr<Channel> weak = channel_;
-  After(*d, ads.loadSeconds, [this, weak] {
+  After(*d, ads.loadSeconds, [weak] {
     const std::shared_ptr<Channel> channel = weak.lock();
-    device::Device* now = Dev();
-    if (!channel || !now) return;
-    AdsState& state = now->ads;
-    if (!state.failures.empty()) {
-      const AdsState::Failure failure = state.failures.front();
-      state.failures.erase(state.failures.begin());
-      state.progress.push_back("banner failed to load: " + std::to_string(failure.code) + " " + failure.message);
-      if (channel->failed) channel->failed(AdError{failure.code, failure.message});
-      return;
-    }
-    // The view still lives while its channel does, so `this` is sound here.
-    const float units = size_.smart ? state.bannerUnits : static_cast<float>(size_.height);
-    state.banner.loaded = true;
-    state.banner.heightPixels = std::round(units * PixelsPerUnit());
-    state.progress.push_back("banner loaded, " + std::to_string(static_cast<int>(state.banner.heightPixels)) +
-                             " px high");
-    Place();
-    if (channel->loaded) channel->loaded();
+    if (channel) channel->view->Fill();
   });
+}
+
+void BannerView::Fill() {
+  device::Device* d = Dev();
+  if (!d) return;
+  AdsState& state = d->ads;
+  // Held here: the event may destroy the view.
+  const std::shared_ptr<Channel> channel = channel_;
+  if (!state.failures.empty()) {
+    const AdsState::Failure failure = state.failures.front();
+    state.failures.erase(state.failures.begin());
+    state.progress.push_back("banner failed to load: " + std::to_string(failure.code) + " " + failure.message);
+    if (channel->failed) channel->failed(AdError{failure.code, failure.message});
+    return;
+  }
+  const float units = size_.smart ? state.bannerUnits : static_cast<float>(size_.height);
+  state.banner.loaded = true;
+  state.banner.heightPixels = std::round(units * PixelsPerUnit());
+  state.progress.push_back("banner loaded, " + std::to_string(static_cast<int>(state.banner.heightPixels)) +
+                           " px high");
+  Place();
+  if (channel->loaded) channel->loaded();
 }
 
 void BannerView::Show() {
@@ -224,6 +233,7 @@ void BannerView::Place() {
     if (!drawn) return;
     GameObject* root = GameObject::CreateUI("BannerView");
     root->AddComponent<Canvas>();
+    root->AddComponent<SystemOverlay>();
     GameObject* box = GameObject::CreateUI("Banner", root);
     box->AddComponent<Image>()->color = kBannerBorderColor;
     GameObject* inner = GameObject::CreateUI("Fill", box);

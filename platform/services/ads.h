@@ -95,6 +95,8 @@ class BannerView {
 
  private:
   struct Channel;
+  // An ad arrives, or the load fails, as the network answers.
+  void Fill();
   void Place();
 
   std::string adUnitId_;

@@ -66,9 +66,8 @@ TEST_F(ButtonsTest, ATapAtTheCentreOfEachButtonReachesIt) {
   StartView();
   // The banner advert raises the interface once it shows: the buttons are
   // read where they then stand, and the banner must cover none of them.
-  constexpr double kBannerUpSeconds = 6;
-  engine.Advance(kBannerUpSeconds);
-  ASSERT_TRUE(device.ads.banner.loaded && device.ads.banner.visible) << "the banner advert shows";
+  WaitForBanner();
+  engine.Advance(0.5);  // the area's growth
   std::vector<Button> buttons = ButtonsOnScreen();
   // A tap on the ruler selector changes which ruler shows, so its items come
   // last, after the rulers have had their taps.
