@@ -64,10 +64,8 @@ void Advertisement::Update() {
 }
 
 void Advertisement::OnDestroy() {
-  StopTimeout(waitingTimeout1);
-  StopTimeout(waitingTimeout2);
-  StopTimeout(errorTimeout);
-  // The view goes with the scene, not after it.
+  // The view goes with the scene, not after it. The delayed actions hold weak
+  // handles and do nothing once it is gone.
   bannerView.reset();
 }
 

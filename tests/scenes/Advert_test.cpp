@@ -7,8 +7,11 @@
 #include "frame/Footer.h"
 #include "frame/UI.h"
 #include "platform/core/object.h"
+#include "platform/render/render.h"
+#include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_draw.h"
 #include "tests/scenes/MainScene.h"
 #include "view/geo/LoadingTerrain.h"
 
@@ -47,6 +50,17 @@ TEST_F(AdvertSceneTest, TheBannerShowsAfterTheTerrainSpinnerClosedAndTheFooterSt
   EXPECT_GE(photo->ScreenRect().y, bannerTop) << "the photo button stands above the banner";
   EXPECT_EQ(ui::Raycast(photo->ScreenRect().center())->name, "Photo");
   EXPECT_GE(Footer::height, bannerTop) << "and so the bands on the footer";
+
+  // The banner is the phone's view over the app: the display shows it, the
+  // app's own frame (and so its photos) does not hold it.
+  Renderer::Render();
+  Texture2D display = Renderer::ReadScreen();
+  const int x = kWidth / 2, y = static_cast<int>(kBottomInset + banner / 4);
+  const Color32 inFrame = display.GetPixel(x, y);
+  ui::DrawOverlays(display);
+  const Color32 shown = display.GetPixel(x, y);
+  EXPECT_GT(shown.r + shown.g + shown.b, 3 * 200) << "a light box";
+  EXPECT_NE(inFrame.r + inFrame.g + inFrame.b, shown.r + shown.g + shown.b);
 }
 
 }  // namespace
