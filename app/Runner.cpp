@@ -20,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/services/permission.h"
+#include "startup/Advertisement.h"
 #include "platform/services/settings.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
@@ -30,6 +31,7 @@
 #include "view/geo/Map.h"
 #include "platform/services/ar.h"
 #include "platform/render/image_io.h"
+#include "platform/ui/ui_draw.h"
 #include "platform/services/location.h"
 #include "platform/render/render.h"
 #include "platform/ui/rect_transform.h"
@@ -147,6 +149,38 @@ std::optional<int> ReasonNamed(const std::string& name) {
   return std::nullopt;
 }
 
+// What the ads' answers mean on the phone.
+bool AdsAnswerNamed(const std::string& name) {
+  return name == "allow" || name == "refuse" || name == "error" || name == "fail";
+}
+
+// The ad network's texts for its error codes.
+std::string AdErrorMessage(int code) {
+  switch (code) {
+    case 0:
+      return "Internal error";
+    case 1:
+      return "Invalid request";
+    case 2:
+      return "Network error";
+    case 3:
+      return "No fill";
+    default:
+      return "Error " + std::to_string(code);
+  }
+}
+
+// An ad unit identifier: letters, digits and "-_.:/~", at most 200 of them;
+// empty for no banner.
+bool ValidAdUnit(const std::string& id) {
+  constexpr std::size_t kMaxAdUnit = 200;
+  if (id.size() > kMaxAdUnit) return false;
+  return std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("-_.:/~").find(c) != std::string_view::npos;
+  });
+}
+
 }  // namespace
 
 std::string Printable(std::string_view text) {
@@ -208,7 +242,7 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
                                   {"fix", 3},   {"photo", 0},     {"pose", 3}, {"noise", 1}, {"focus", 0},
                                   {"clipboard", 0}, {"type", 0}, {"key", 0},  {"press", 0}, {"peak", 1},
                                   {"slide", 3},     {"permission", 0}, {"return", 0}, {"tracking", 0},
-                                  {"fps", 1},       {"fingers", 4}};
+                                  {"fps", 1},       {"fingers", 4},   {"ads", 0}};
   std::istringstream lines(text);
   std::string line;
   int number = 0;
@@ -262,6 +296,19 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
         return where + "tracking takes ok, or lost and a reason: light, features, motion or a number from 1 to 7";
       }
       e.args.push_back(reason.value_or(0));
+      read.push_back(std::move(e));
+      continue;
+    }
+    if (e.kind == "ads") {
+      // The user's consent, a failing update or load, or the SDK's own refresh.
+      const bool answer = w.size() == 3 && (AdsAnswerNamed(w[2]) || w[2] == "refresh");
+      int code = 0;
+      const bool failWithCode = w.size() == 4 && w[2] == "fail" && ParseInt(w[3], code) && code >= 0 && code <= 99;
+      if (!answer && !failWithCode) {
+        return where + "ads takes allow, refuse, error, fail (optionally with an error code from 0 to 99) or refresh";
+      }
+      e.text = w[2];
+      e.args.push_back(code);
       read.push_back(std::move(e));
       continue;
     }
@@ -361,6 +408,11 @@ std::string Usage() {
          "                      (default granted)\n"
          "  --new-user          the app's first run: the permission screen waits for a tap; otherwise the\n"
          "                      phone remembers both permissions given once and the screen checks, hidden\n"
+         "  --ads ANSWER        the banner advert: allow (consent given, the banner loads), refuse (consent\n"
+         "                      refused: no ad is requested), error (the consent update fails) or fail (the\n"
+         "                      first load fails, the retry 60 s later loads) (default allow)\n"
+         "  --ad-unit ID        the banner's ad unit: letters, digits and -_.:/~, at most 200; empty for no\n"
+         "                      banner (default " + Advertisement::adUnitId + ")\n"
          "position:\n"
          "  --lat DEG           latitude, north positive, -90 to 90 (default 23.47009)\n"
          "  --lon DEG           longitude, east positive, -180 to 180 (default 120.95732)\n"
@@ -393,13 +445,16 @@ std::string Usage() {
          "                      another page), \"T permission camera|location|coarse ANSWER\", \"T tracking ok\",\n"
          "                      \"T tracking lost light|features|motion|N\", \"T fps N\" (the phone draws at\n"
          "                      most N frames a second, 1 to 60), \"T fingers N X Y S\" (N fingers, 1 to 10,\n"
-         "                      down at once in a row about X Y and lifted S s later); \"#\" starts a\n"
-         "                      comment. Times, drag lengths and fixes are bounded as the options above;\n"
-         "                      taps, drags and touches lie on the screen\n"
+         "                      down at once in a row about X Y and lifted S s later), \"T ads\n"
+         "                      allow|refuse\" (the user gives or withdraws consent), \"T ads error\" (the\n"
+         "                      next consent update fails), \"T ads fail [CODE]\" (the next load fails,\n"
+         "                      code 0 by default), \"T ads refresh\" (the SDK reloads the banner by\n"
+         "                      itself); \"#\" starts a comment. Times, drag lengths and fixes are\n"
+         "                      bounded as the options above; taps, drags and touches lie on the screen\n"
          "world:\n"
          "  --world DIR         folder of the terrain tiles and the peak catalogue (default: the generated world)\n"
          "run:\n"
-         "  --frames N          frames to run at 60 per second (default 300)\n"
+         "  --frames N          frames to run at 60 per second (default 480)\n"
          "  --seconds S         seconds of game time to run, 0 to 86400, in place of --frames\n"
          "  --help              this text\n"
          "\n"
@@ -447,7 +502,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     static const char* const kWithValue[] = {"--width",  "--height", "--dpi", "--safe-area", "--frames", "--seconds",
                                              "--data",   "--world",  "--lat", "--lon",       "--alt",
                                              "--gps-wait", "--heading", "--pitch", "--roll", "--ar-yaw-offset", "--ar-fov", "--drag", "--back", "--scenario", "--screenshot", "--photo", "--pictures", "--screenshots",
-                                             "--camera", "--location"};
+                                             "--camera", "--location", "--ads", "--ad-unit"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
     }
@@ -583,6 +638,12 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         return name + " needs granted, denied, ask or never" + (location ? std::string(" or coarse") : "") +
                ", got " + Quoted(v);
       }
+    } else if (name == "--ads") {
+      if (!AdsAnswerNamed(v)) return "--ads needs allow, refuse, error or fail, got " + Quoted(v);
+      o.ads = v;
+    } else if (name == "--ad-unit") {
+      if (!ValidAdUnit(v)) return "--ad-unit needs letters, digits and -_.:/~, at most 200, got " + Quoted(v);
+      o.adUnit = v;
     } else if (name == "--alt") {
       double m = 0;
       if (!ParseDouble(v, m) || !Within(m, kMinAltitude, kMaxAltitude)) {
@@ -998,6 +1059,12 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   device.permissions.Set(platform::Permission::kCoarseLocation,
                          o.coarseOnly ? PermissionAnswer::Granted : o.location);
 
+  // The banner advert's answers.
+  if (o.adUnit) Advertisement::adUnitId = *o.adUnit;
+  device.ads.userConsents = o.ads != "refuse";
+  device.ads.updateFails = o.ads == "error";
+  if (o.ads == "fail") device.ads.failures.push_back({0, AdErrorMessage(0)});
+
   scenes::RegisterAll();
   platform::Engine engine(device);
   engine.Boot(scenes::kFirstScene);
@@ -1128,6 +1195,26 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       device.At(e.seconds, [name, answer](platform::device::Device& d) { d.permissions.Set(name, answer); });
     } else if (e.kind == "tracking") {
       device.LoseTracking(e.seconds, platform::Mathf::FloatToInt(a[0]));
+    } else if (e.kind == "ads") {
+      const std::string answer = e.text;
+      const int code = platform::Mathf::FloatToInt(a[0]);
+      device.At(e.seconds, [answer, code](platform::device::Device& d) {
+        using Consent = platform::device::AdsState::Consent;
+        platform::device::AdsState& ads = d.ads;
+        if (answer == "allow" || answer == "refuse") {
+          // As in the app's privacy options: an answer already given changes too.
+          ads.userConsents = answer == "allow";
+          if (ads.consent == Consent::Obtained || ads.consent == Consent::Refused) {
+            ads.consent = ads.userConsents ? Consent::Obtained : Consent::Refused;
+          }
+        } else if (answer == "error") {
+          ads.updateFails = true;
+        } else if (answer == "fail") {
+          ads.failures.push_back({code, AdErrorMessage(code)});
+        } else if (answer == "refresh" && ads.refresh) {
+          ads.refresh();
+        }
+      });
     } else if (e.kind == "fix") {
       const float lat = static_cast<float>(a[0]), lon = static_cast<float>(a[1]), alt = static_cast<float>(a[2]);
       device.At(e.seconds, [lat, lon, alt](platform::device::Device& d) { d.location.SetFix(lat, lon, alt, 5, 8); });
@@ -1156,6 +1243,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   std::size_t screenshotsSeen = 0;
   bool overlayAvailable = false;
   bool overlayShown = false;
+  std::size_t adsSeen = 0;
+  bool bannerDrawn = false;
+  bool noAdvertSaid = false;
   bool inFront = device.app.hasFocus;
   PanelWatch panels;
   SettingsWatch settings;
@@ -1254,6 +1344,25 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     for (; resetsSeen < device.ar.resets; ++resetsSeen) {
       out << "  frame " << platform::Time::frameCount() << ": the AR session starts over\n";
     }
+    for (; adsSeen < device.ads.progress.size(); ++adsSeen) {
+      out << "  frame " << platform::Time::frameCount() << ": ads: " << Printable(device.ads.progress[adsSeen]) << "\n";
+    }
+    const platform::device::AdsState::Banner& banner = device.ads.banner;
+    if (const bool drawn = banner.loaded && banner.visible; drawn != bannerDrawn) {
+      bannerDrawn = drawn;
+      out << "  frame " << platform::Time::frameCount() << ": banner advert "
+          << (drawn ? "shows, " + FloatText(banner.heightPixels) + " px high" : std::string("hidden")) << "\n";
+    }
+    if (!noAdvertSaid && device.ads.initialisations > 0 && banner.exists && device.ads.loadRequests == 0 &&
+        !device.ads.CanRequestAds()) {
+      noAdvertSaid = true;
+      using Consent = platform::device::AdsState::Consent;
+      out << "  frame " << platform::Time::frameCount() << ": no advert: "
+          << (device.ads.consent == Consent::Refused
+                  ? "the user refused consent to ads, so none is requested"
+                  : "the consent information could not be updated, so no ad may be requested")
+          << "\n";
+    }
     if (device.app.hasFocus != inFront) {
       inFront = device.app.hasFocus;
       if (inFront) out << "  frame " << platform::Time::frameCount() << ": the app is in front again\n";
@@ -1327,7 +1436,10 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     // Headless frames draw only when read back, so the last one drawn may be
     // an earlier frame's (a photo's); the screen of this state is drawn now.
     platform::Renderer::Render();
-    if (platform::WritePng(platform::Renderer::ReadScreen(), o.screenshot, &error)) {
+    // What the phone's display shows: the app's frame with the system's views over it.
+    platform::Texture2D shown = platform::Renderer::ReadScreen();
+    platform::ui::DrawOverlays(shown);
+    if (platform::WritePng(shown, o.screenshot, &error)) {
       out << "screenshot: " << Printable(std::filesystem::absolute(o.screenshot).string()) << "\n";
     } else {
       err << "orolume: " << Printable(error) << "\n";

@@ -23,7 +23,7 @@ struct Drag {
 struct ScenarioEvent {
   double seconds = 0;
   // ar, back, tap, drag, gps, fix, photo, pose, noise, focus, clipboard, type, key, press, peak, slide,
-  // permission, return, tracking, fps, fingers
+  // permission, return, tracking, fps, fingers, ads
   std::string kind;
   std::vector<double> args;  // numbers in the order the event takes them
   bool on = true;            // for "gps on|off" and "focus on|off"
@@ -41,7 +41,7 @@ struct Options {
   int height = 2340;
   float dpi = 440.0f;
   std::optional<platform::Rect> safeArea;  // the whole screen when not given
-  int frames = 300;  // long enough for the default photo's shutter to fade
+  int frames = 480;  // long enough for the photo's shutter to fade and the banner advert to show
   std::optional<double> seconds;           // overrides frames when given
   std::string dataFolder = "out/data";
   std::string worldFolder;                 // the generated default world when empty
@@ -73,6 +73,11 @@ struct Options {
   platform::device::PermissionAnswer location = platform::device::PermissionAnswer::Granted;
   bool coarseOnly = false;  // the user allowed approximate location only
   bool newUser = false;
+  // The ads' answers: allow (consent given, the banner fills), refuse
+  // (consent refused), error (the consent update fails) or fail (the first
+  // banner load fails, the retry fills); and the banner's ad unit.
+  std::string ads = "allow";
+  std::optional<std::string> adUnit;  // the app's own default when not given
   bool help = false;
 };
 

@@ -148,10 +148,8 @@ DebugButton* BuildDebugOverlay(GameObject* canvas, Controller* controller, std::
     gps->text = debug->text;
     gps->fps = debug->fps;
   }
-  // ADVERT STATUS: the banner advert writes its status lines into its
-  // developer text; once it lands, bind that here: `advert->info = debug->adInfo;`.
-  // The stand-in has no status to show, so the text keeps its first words.
-  (void)advert;
+  // The banner advert writes its status into the overlay's advert line.
+  if (advert) advert->info = debug->adInfo;
   return debug;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "scenes/About.h"
+#include "scenes/Advertisement.h"
 #include "scenes/Builder.h"
 #include "scenes/CameraPermission.h"
 #include "scenes/CompassBar.h"
@@ -150,9 +151,8 @@ void BuildMap() {
   // Right after the header, which lays the strip out under its buttons.
   header->compassBar = BuildCompassBar(canvas, header->gameObject(), arCamera->transform(), viewCamera,
                                        compassParent->transform());
-  GameObject* advertisement = Inactive(Box("Advertisement", canvas, {0.5f, 0}, {0, 0}));
-  Rect(advertisement)->anchorMin = {0, 0};
-  Rect(advertisement)->anchorMax = {1, 0};
+  Advertisement* advert = BuildAdvertisement(canvas);
+  GameObject* advertisement = advert->gameObject();
   Footer* footer = BuildFooter(canvas, Rect(advertisement));
   GameObject* photoButton = BuildPhotoButton(footer->content->gameObject());
   GameObject* spinnerNode = Box("LoadingTerrain", canvas, {0.5f, 0.5f}, {100, 100});
@@ -161,7 +161,6 @@ void BuildMap() {
   GameObject* spinnerImage = Box("Spinner", spinnerNode, {0.5f, 0.5f}, {100, 100});
   spinnerImage->AddComponent<platform::Image>()->raycastTarget = false;
   spinner->image = Rect(spinnerImage);
-  auto* advert = advertisement->AddComponent<Advertisement>();
   spinner->advertisement = advert;
   // Over the view and the bars, under the panels.
   GameObject* tracking = BuildTracking(canvas, arSession);

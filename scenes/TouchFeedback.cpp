@@ -1,7 +1,7 @@
 // The touch feedback of the view.
 //
 //   TouchFeedback      over the whole surface; takes no touches
-//     DragHint         the hint's root at the screen's centre, turned with the UI; its alpha group
+//     DragHint         the hint's root above the screen's centre, turned with the UI; its alpha group
 //       Hand           the figure that traces the figure-eight
 //       DragInfo       the info element under it, hanging from its top edge
 //         Text
@@ -25,6 +25,8 @@ using namespace platform;
 namespace {
 
 const char* const kDragInfo = "左右拖曳畫面，讓山名對準山峰";
+// The hint's root, as a share of the screen's height from the bottom.
+constexpr float kHintHeight = 0.6f;
 // The info element's design units, drawn at 0.14 density units each.
 constexpr Vector2 kInfoSize{1500, 220};
 constexpr int kInfoFont = 90;
@@ -61,7 +63,9 @@ GameObject* BuildTouchFeedback(GameObject* surface, Controller* controller) {
   group->blocksRaycasts = false;
   group->interactable = false;
 
-  GameObject* root = Box("DragHint", holder, {0.5f, 0.5f}, {0, 0});
+  // Above the middle: its info, below the figure, stays clear of the bottom
+  // bars even when the banner advert raises them.
+  GameObject* root = Box("DragHint", holder, {0.5f, kHintHeight}, {0, 0});
   Quiet(root);
   GameObject* hand = Box("Hand", root, {0.5f, 0.5f}, {0, 0});
   AddIcon(hand, IconName::Hand);

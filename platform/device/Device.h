@@ -167,6 +167,59 @@ struct ScreenshotState {
   std::vector<std::string> saved;
 };
 
+// The ads service and its consent module: what the phone's user and the ad
+// network answer, and what the app asked.
+struct AdsState {
+  // The consent-information update fails (no network, say) with this text.
+  bool updateFails = false;
+  std::string updateError = "the consent information could not be fetched";
+  // Whether the user's region needs a consent form, and the user's answer in
+  // it; the answer may change later, as from the app's privacy options.
+  bool formRequired = true;
+  bool userConsents = true;
+  // What the consent module knows: nothing until an update succeeded.
+  enum class Consent { Unknown, NotRequired, Required, Obtained, Refused };
+  Consent consent = Consent::Unknown;
+  bool CanRequestAds() const { return consent == Consent::NotRequired || consent == Consent::Obtained; }
+
+  // How long each step takes, seconds of game time.
+  double updateSeconds = 0.2;
+  double formSeconds = 0.5;  // the user reads the form and answers
+  double initSeconds = 0.2;
+  double loadSeconds = 0.5;
+
+  // The ad network: the next loads fail with these, first to last; after
+  // them every load fills.
+  struct Failure {
+    int code = 0;
+    std::string message;
+  };
+  std::vector<Failure> failures;
+  // The banner's height on this phone, density units (pixels per unit: the
+  // screen's dpi / 96).
+  float bannerUnits = 50;
+
+  // What the app asked.
+  bool eventsOnMainThread = false;
+  int consentUpdates = 0;
+  int formsShown = 0;
+  int initialisations = 0;
+  int loadRequests = 0;
+  int requestsWithoutConsent = 0;  // loads asked while ads might not be requested
+  struct Banner {
+    bool exists = false;
+    std::string adUnitId;
+    bool loaded = false;
+    bool visible = false;  // shown by the app; drawn once loaded
+    float heightPixels = 0;
+  } banner;
+  // What the service went through, one line a step, for the runner to print.
+  std::vector<std::string> progress;
+  // Loads the banner again without being asked, as the SDK's own refresh
+  // does; set by the service while a banner view lives.
+  std::function<void()> refresh;
+};
+
 // A runtime permission as the user has left it: held, or what the next
 // request answers. A permission denied for good is answered "denied" at once,
 // without a dialog, as the platform does once the user has said so.
@@ -291,6 +344,7 @@ class Device {
   ClipboardState clipboard;
   AndroidState android;
   PermissionState permissions;
+  AdsState ads;
 
   // Host timing: the shortest frame the phone can draw (a frame lasts the
   // longer of this and the app's target rate), and the frames an additive

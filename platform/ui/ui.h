@@ -42,6 +42,12 @@ enum class TextAnchor {
 // on top. Of several canvases, a later one (in scene order) is on top.
 class Canvas : public Component {};
 
+// Marks a root canvas that the platform lays over the app, as a system view
+// (an ad's banner) is: hit tests see it on top of everything, but the app's
+// frame and its read-backs do not hold it; the phone's display shows it
+// over the frame (ui::DrawOverlays).
+class SystemOverlay : public Component {};
+
 // Clips the subtree of its object, the object's own graphics included, to
 // its rectangle: whatever lies outside is neither drawn nor hit. Nested
 // masks clip to the overlap of all of them; a turned or scaled mask clips

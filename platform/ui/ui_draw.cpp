@@ -722,7 +722,9 @@ void Draw(GameObject& g, bool inCanvas, Texture2D& target, const Clip& outer) {
 
 }  // namespace
 
-void DrawCanvases(Texture2D& target) {
+namespace {
+
+void DrawRoots(Texture2D& target, bool overlays) {
   Engine* engine = Engine::Current();
   if (!engine || target.empty()) return;
   Clip clip;
@@ -731,8 +733,16 @@ void DrawCanvases(Texture2D& target) {
   if (clip.empty()) return;
   for (const auto& scene : engine->scenes()) {
     if (!scene->isLoaded()) continue;
-    for (GameObject* root : scene->GetRootGameObjects()) Draw(*root, false, target, clip);
+    for (GameObject* root : scene->GetRootGameObjects()) {
+      if ((root->GetComponent<SystemOverlay>() != nullptr) == overlays) Draw(*root, false, target, clip);
+    }
   }
 }
+
+}  // namespace
+
+void DrawCanvases(Texture2D& target) { DrawRoots(target, false); }
+
+void DrawOverlays(Texture2D& target) { DrawRoots(target, true); }
 
 }  // namespace orolume::platform::ui

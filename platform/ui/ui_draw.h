@@ -9,5 +9,8 @@ namespace orolume::platform::ui {
 // top), faded by the CanvasGroups above each graphic. Only pixels on both
 // the screen and the target are touched.
 void DrawCanvases(Texture2D& target);
+// Blends the system overlays (see SystemOverlay) over `target`, as the
+// phone's display shows them over the app's frame.
+void DrawOverlays(Texture2D& target);
 
 }  // namespace orolume::platform::ui

@@ -65,6 +65,9 @@ TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
       {{"--ar-yaw-offset", "nan"}, "--ar-yaw-offset needs degrees from -360 to 360"},
       {{"--camera", "coarse"}, "--camera needs granted, denied, ask or never, got 'coarse'"},
       {{"--location", "yes"}, "--location needs granted, denied, ask or never or coarse, got 'yes'"},
+      {{"--ads", "maybe"}, "--ads needs allow, refuse, error or fail, got 'maybe'"},
+      {{"--ad-unit", "unit?x=1"}, "--ad-unit needs letters, digits and -_.:/~"},
+      {{"--ad-unit", std::string(201, 'a')}, "--ad-unit needs letters"},
       // Touches off the screen could not take effect.
       {{"--drag", "700,1200,300,2341,2,0.25"}, "--drag must lie on the screen, X from 0 to 1080 and Y from 0 to 2340"},
       {{"--drag", "1e39,1200,300,1200,2,0.25"}, "--drag must lie on the screen"},
@@ -368,7 +371,7 @@ TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
   std::filesystem::remove_all(data);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::size_t before = r.output.find("before the drag:");
-  const std::size_t after = r.output.find("after 300 frames");
+  const std::size_t after = r.output.find("after 480 frames");
   ASSERT_NE(before, std::string::npos) << r.output;
   ASSERT_NE(after, std::string::npos) << r.output;
   // The label lines of a list, without its closing count.
@@ -415,6 +418,29 @@ TEST(RunnerProcess, ThePermissionScreenExplainsARefusalAndGoesOnOnceGranted) {
   EXPECT_NE(first.output.find("permission screen shows, button \"開始使用\""), std::string::npos) << first.output;
   EXPECT_EQ(first.output.find("the phone asks for"), std::string::npos) << "nothing before the tap: " << first.output;
   EXPECT_EQ(first.output.find("scene Map loads"), std::string::npos) << first.output;
+}
+
+TEST(RunnerProcess, TheAdvertShowsWithConsentAndSaysWhyNotWithout) {
+  const std::string data = TempPath("ads");
+  const Result allowed = RunRunner("--photo none --seconds 8 --data " + data);
+  std::filesystem::remove_all(data);
+  EXPECT_EQ(allowed.exitCode, 0) << allowed.output;
+  std::size_t at = 0;
+  for (const char* says : {"tile 4 loaded", "ads: consent form shows", "ads: consent given", "ads: ads SDK initialised",
+                           "ads: banner load requested", "ads: banner loaded, 229 px high",
+                           "banner advert shows, 229 px high", "paddingBottom 229"}) {
+    at = allowed.output.find(says, at);
+    ASSERT_NE(at, std::string::npos) << says << "\n" << allowed.output;
+  }
+
+  const Result refused = RunRunner("--ads refuse --photo none --seconds 8 --data " + data);
+  std::filesystem::remove_all(data);
+  EXPECT_EQ(refused.exitCode, 0) << refused.output;
+  EXPECT_NE(refused.output.find("ads: consent refused"), std::string::npos) << refused.output;
+  EXPECT_NE(refused.output.find("no advert: the user refused consent to ads, so none is requested"), std::string::npos)
+      << refused.output;
+  EXPECT_EQ(refused.output.find("banner load requested"), std::string::npos) << refused.output;
+  EXPECT_NE(refused.output.find("paddingBottom 0"), std::string::npos) << refused.output;
 }
 
 TEST(RunnerProcess, TheTrackingExampleWarnsExplainsAndStartsTheSessionOver) {
@@ -616,8 +642,12 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
        "7 pose 200 -10 90\n8 noise 3\n9 focus off\n10 clipboard 23.5, 121  \n11 type 24.5\r\n12 key enter\n"
        "13 press GPSInfo/Confirm\n14 peak 12\n15 clipboard\n16 slide HeightBar 0 -120 0.5\n"
        "17 permission location never\n18 return\n19 tracking lost motion\n20 tracking ok\n21 tracking lost 7\n"
-       "22 fps 20\n23 fingers 3 540 1170 0.3\n",
+       "22 fps 20\n23 fingers 3 540 1170 0.3\n24 ads refuse\n25 ads fail 3\n26 ads refresh\n27 ads fail\n",
        ""},
+      {"1 ads\n", ":1: ads takes allow, refuse, error, fail"},
+      {"1 ads maybe\n", ":1: ads takes allow"},
+      {"1 ads fail 100\n", ":1: ads takes allow"},
+      {"1 ads allow 3\n", ":1: ads takes allow"},
       {"soon back\n", ":1: a line starts with its time"},
       {"1\n", ":1: the event is missing"},
       {"0 back\n1 jump\n", ":2: unknown event 'jump'"},
@@ -684,7 +714,7 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
     const auto error = ReadScenario(path, events, 1080, 2340);
     if (c.says.empty()) {
       EXPECT_FALSE(error) << *error;
-      ASSERT_EQ(events.size(), 23u);
+      ASSERT_EQ(events.size(), 27u);
       EXPECT_EQ(events[0].kind, "ar");
       EXPECT_EQ(events[4].kind, "gps");
       EXPECT_FALSE(events[4].on);
@@ -709,6 +739,11 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       EXPECT_EQ(events[20].args, std::vector<double>{7});
       EXPECT_EQ(events[21].args, std::vector<double>{20});
       EXPECT_EQ(events[22].args, (std::vector<double>{3, 540, 1170, 0.3}));
+      EXPECT_EQ(events[23].text, "refuse");
+      EXPECT_EQ(events[24].text, "fail");
+      EXPECT_EQ(events[24].args, std::vector<double>{3});
+      EXPECT_EQ(events[25].text, "refresh");
+      EXPECT_EQ(events[26].args, std::vector<double>{0}) << "a failure of code 0 unless given";
     } else {
       ASSERT_TRUE(error) << c.text.substr(0, 80);
       EXPECT_NE(error->find(c.says), std::string::npos) << *error;

@@ -423,8 +423,10 @@ TEST_F(SettingPanelTest, ItScrollsWhereItDoesNotFitAndReturnsToTheTopWhereItDoes
     const float contentHeight = s * setting->scaleTransform->rect().height;
     EXPECT_EQ(setting->scrollRect->enabled(), c.scrolls) << c.name;
     if (c.scrolls) {
-      EXPECT_NEAR(setting->panel->rect().height, c.roomHeight, 1e-2f) << c.name;
-      EXPECT_GT(contentHeight, c.roomHeight) << c.name;
+      // Upright, the banner advert's area raises the panel's room above the inset too.
+      const float advert = c.roll == 0 ? UI::paddingBottom - kBottomInset : 0;
+      EXPECT_NEAR(setting->panel->rect().height, c.roomHeight - advert, 1e-2f) << c.name;
+      EXPECT_GT(contentHeight, c.roomHeight - advert) << c.name;
       // The content beyond the panel's lower edge is clipped: a tap there
       // reaches the mask.
       const Rect r = setting->panel->ScreenRect();

@@ -65,6 +65,10 @@ class ButtonsTest : public testing::MainSceneTest {
 
 TEST_F(ButtonsTest, ATapAtTheCentreOfEachButtonReachesIt) {
   StartView();
+  // The banner advert raises the interface once it shows: the buttons are
+  // read where they then stand, and the banner must cover none of them.
+  WaitForBanner();
+  engine.Advance(0.5);  // the area's growth
   std::vector<Button> buttons = ButtonsOnScreen();
   // A tap on the ruler selector changes which ruler shows, so its items come
   // last, after the rulers have had their taps.

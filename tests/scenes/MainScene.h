@@ -49,6 +49,15 @@ class MainSceneTest : public ::testing::Test {
 
   double Now() const { return static_cast<double>(engine.nanos()) / 1e9; }
 
+  // Runs until the banner advert shows, which raises the interface above it.
+  void WaitForBanner() {
+    constexpr double kLatestSeconds = 20;
+    while (!(device.ads.banner.loaded && device.ads.banner.visible) && Now() < kLatestSeconds) engine.Frame();
+    std::string progress;
+    for (const std::string& line : device.ads.progress) progress += "\n  " + line;
+    ASSERT_TRUE(device.ads.banner.loaded && device.ads.banner.visible) << "the banner advert shows:" << progress;
+  }
+
   // A finger's tap at `point`, then time for what it sets off.
   void TapAt(platform::Vector2 point) {
     device.Tap(Now(), 0, point);

@@ -145,6 +145,8 @@ TEST_F(DebugOverlayTest, EachNewTouchOfThreeFingersShowsOrHidesTheOverlay) {
 // interface and outlines but without the overlay.
 TEST_F(DebugOverlayTest, TheTwoScreenshotsLeaveOutWhatTheirButtonsSay) {
   MakeDebugFolder();
+  // No banner advert raises the interface between the captures: its user refused consent.
+  device.ads.userConsents = false;
   StartView();
   Fingers(3);
   DebugButton& overlay = Overlay();

@@ -95,6 +95,8 @@ class LockingSceneTest : public testing::MainSceneTest {
   void SetUp() override {
     Locking::paused = Locking::waitting = false;
     device.SetPose({kHeading, 0, 90});  // held in landscape
+    // No banner advert raises the interface under the drags: its user refused consent.
+    device.ads.userConsents = false;
     StartView();
     header = FindObjectOfType<Header>();
     outlines = FindObjectOfType<OutlinesPostprocessed>();

@@ -61,6 +61,8 @@ class PhotoSceneTest : public ::testing::Test {
   static device::Device& Configure(device::Device& d, const std::string& folder) {
     d.screen = {kW, kH, 88, Rect{0, 0, kW, kH}};
     d.app.picturesFolder = folder;
+    // No banner advert raises the footer between the frames compared: its user refused consent.
+    d.ads.userConsents = false;
     // The highest summit, looking over a hundred peaks.
     d.location.SetFix(23.2432108528011f, 121.119224741391f, 0, 5, 8);
     d.location.StartSequence({{LocationServiceStatus::Initializing, 0.5}, {LocationServiceStatus::Running, 0}});
