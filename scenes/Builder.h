@@ -122,4 +122,26 @@ inline std::shared_ptr<const platform::Sprite> PillSprite(std::string name, int 
   return sprite;
 }
 
+// A white triangle `side` pixels square, its tip at the right edge or at
+// the top, tinted by its image's colour.
+enum class Pointing { kRight, kUp };
+inline std::shared_ptr<const platform::Sprite> TriangleSprite(std::string name, int side, Pointing pointing) {
+  auto sprite = std::make_shared<platform::Sprite>();
+  sprite->name = std::move(name);
+  sprite->width = sprite->height = side;
+  sprite->rgba.assign(static_cast<std::size_t>(side * side * 4), 255);
+  const float length = static_cast<float>(side);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      // From the base (0) to the tip (1), and across; rows run from the top.
+      const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+      const float along = pointing == Pointing::kRight ? px / length : 1 - py / length;
+      const float across = pointing == Pointing::kRight ? py : px;
+      const bool on = std::fabs(across - length / 2) <= length / 2 * (1 - along);
+      sprite->rgba[static_cast<std::size_t>((y * side + x) * 4 + 3)] = on ? 255 : 0;
+    }
+  }
+  return sprite;
+}
+
 }  // namespace orolume::scenes

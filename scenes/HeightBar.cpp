@@ -42,24 +42,6 @@ constexpr int kInfoPadding = 30;
 constexpr Color kTrack{1, 1, 1, 0.35f};
 constexpr Color kInfoBackground{0, 0, 0, 0.55f};
 
-// A white triangle pointing up, tinted by its image's colour.
-std::shared_ptr<const Sprite> ArrowSprite() {
-  constexpr int kSide = 32;
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = "HeightArrow";
-  sprite->width = sprite->height = kSide;
-  sprite->rgba.assign(static_cast<std::size_t>(kSide * kSide * 4), 255);
-  for (int y = 0; y < kSide; ++y) {
-    // Rows run from the top, where the tip is.
-    const float half = static_cast<float>(kSide) / 2 * (static_cast<float>(y) + 0.5f) / kSide;
-    for (int x = 0; x < kSide; ++x) {
-      const float off = static_cast<float>(x) + 0.5f - static_cast<float>(kSide) / 2;
-      sprite->rgba[static_cast<std::size_t>((y * kSide + x) * 4 + 3)] = off >= -half && off <= half ? 255 : 0;
-    }
-  }
-  return sprite;
-}
-
 Image* Paint(GameObject* g, Color color, bool takesTouches = false) {
   auto* image = g->AddComponent<Image>();
   image->color = color;
@@ -105,7 +87,7 @@ HeightBar* BuildHeightBar(GameObject* parent, GameObject* cameraOffset, GPS* gps
   // Beside the text, in the row's left indent.
   GameObject* arrow = Box("Arrow", words, {0, 0.5f}, {0, 0});
   Rect(arrow)->pivot = {0.5f, 0.5f};
-  Paint(arrow, Color::white())->sprite = ArrowSprite();
+  Paint(arrow, Color::white())->sprite = TriangleSprite("HeightArrow", 32, Pointing::kUp);
 
   heightBar->bar = Rect(knob);
   heightBar->touchArea = Rect(touch);

@@ -35,24 +35,6 @@ constexpr int kSpriteSize = 128;
 constexpr Color kTrack{1, 1, 1, 0.6f};
 constexpr Color kArrow{1, 1, 1, 0.85f};
 
-// A white triangle pointing right, tinted by its image's colour.
-std::shared_ptr<const Sprite> ArrowSprite() {
-  constexpr int kSide = 32;
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = "RollArrow";
-  sprite->width = sprite->height = kSide;
-  sprite->rgba.assign(static_cast<std::size_t>(kSide * kSide * 4), 255);
-  for (int y = 0; y < kSide; ++y) {
-    const float off = std::abs(static_cast<float>(y) + 0.5f - static_cast<float>(kSide) / 2);
-    for (int x = 0; x < kSide; ++x) {
-      // The tip is at the right edge, the base along the left one.
-      const float half = static_cast<float>(kSide) / 2 * (1 - (static_cast<float>(x) + 0.5f) / kSide);
-      sprite->rgba[static_cast<std::size_t>((y * kSide + x) * 4 + 3)] = off <= half ? 255 : 0;
-    }
-  }
-  return sprite;
-}
-
 GameObject* Segment(const char* name, GameObject* panel, float edge) {
   GameObject* segment = Box(name, panel, {edge, 0.5f}, {0, kTrackThickness});
   AddImage(segment, kTrack);
@@ -82,7 +64,7 @@ RollBar* BuildRollBar(GameObject* parent) {
   AddImage(panel, Color::clear(), true);
   GameObject* left = Segment("LeftBar", panel, 0);
   GameObject* right = Segment("RightBar", panel, 1);
-  const auto sprite = ArrowSprite();
+  const auto sprite = TriangleSprite("RollArrow", 32, Pointing::kRight);
   GameObject* leftArrow = Arrow("LeftArrow", panel, 0, sprite);
   Rect(leftArrow)->SetLocalEulerAngles({0, 0, 180});
   GameObject* rightArrow = Arrow("RightArrow", panel, 1, sprite);

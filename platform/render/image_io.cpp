@@ -63,46 +63,17 @@ bool EncodePng(const Texture2D& image, std::vector<unsigned char>& out, std::str
 }
 
 bool WritePng(const Texture2D& image, const std::string& path, std::string* error) {
-  if (image.empty()) {
-    Fail(error, "the image is empty");
-    return false;
-  }
+  std::vector<unsigned char> bytes;
+  if (!EncodePng(image, bytes, error)) return false;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
     Fail(error, path + ": " + std::strerror(errno));
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    std::fclose(file);
-    Fail(error, "libpng could not start");
-    return false;
-  }
-  // Built before the jump point so that nothing with a destructor is skipped.
-  std::vector<png_bytep> rows(static_cast<std::size_t>(image.height()));
-  const auto* pixels = reinterpret_cast<const png_byte*>(image.pixels().data());
-  const std::size_t stride = static_cast<std::size_t>(image.width()) * sizeof(Color32);
-  for (int y = 0; y < image.height(); ++y) {
-    rows[static_cast<std::size_t>(y)] =
-        const_cast<png_bytep>(pixels + static_cast<std::size_t>(image.height() - 1 - y) * stride);
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    Fail(error, path + ": libpng failed to write");
-    return false;
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) {
-    Fail(error, path + ": " + std::strerror(errno));
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const int writeErrno = errno;
+  if (std::fclose(file) != 0 || !written) {
+    Fail(error, path + ": " + std::strerror(written ? errno : writeErrno));
     return false;
   }
   return true;
