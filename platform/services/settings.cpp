@@ -4,11 +4,13 @@
 
 #include <array>
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <map>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -20,7 +22,20 @@ namespace {
 // Variant order matches kKindNames, the text kept in the kind column.
 using Value = std::variant<int, float, std::string>;
 constexpr std::array<std::string_view, 3> kKindNames = {"int", "float", "text"};
-constexpr int kBusyTimeoutMillis = 1000;
+constexpr auto kBusyTimeout = std::chrono::seconds(3);
+
+// Waits for another runner's lock in steps of a millisecond, up to
+// kBusyTimeout. SQLite's own waits grow to 100 ms, and a runner that writes
+// again and again takes the lock back within them, so the waiting one would
+// starve and lose its write.
+int WaitWhileBusy(void* started, int attempts) {
+  auto& since = *static_cast<std::chrono::steady_clock::time_point*>(started);
+  const auto now = std::chrono::steady_clock::now();
+  if (attempts == 0) since = now;
+  if (now - since >= kBusyTimeout) return 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return 1;
+}
 
 // The value column has no declared type, so SQLite keeps whatever storage class
 // is bound. Floats are stored as their IEEE-754 bits: a bound double loses NaN
@@ -49,6 +64,8 @@ struct Store {
   std::string path;
   std::string lastError;
   bool lastWriteReached = false;
+  // When the wait for another runner's lock began.
+  std::chrono::steady_clock::time_point busySince;
 
   ~Store() { CloseDatabase(); }
 
@@ -306,7 +323,7 @@ bool PlayerPrefs::Open(const std::string& dataFolder) {
   }
   // Another runner on the same data folder holds the file for the few
   // milliseconds of its write; waiting for it beats losing the write.
-  sqlite3_busy_timeout(store.db, kBusyTimeoutMillis);
+  sqlite3_busy_handler(store.db, WaitWhileBusy, &store.busySince);
   // Closing never checkpoints, so a file in WAL mode that turns out not to be
   // the store is left exactly as found.
   sqlite3_db_config(store.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
