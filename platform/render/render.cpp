@@ -383,19 +383,15 @@ class World {
 // A camera's rays: the direction through normalised screen point (u, v), each
 // in -1..1, is a + u·b + v·c, not unit length.
 struct View {
-  const Camera* camera;
   Matrix4x4 viewProjection;
   Vector3 eye, forward, a, b, c;
   int width, height;
 
   explicit View(const Camera& cam)
       : View(cam.projectionMatrix(), cam.worldToCameraMatrix(), cam.transform()->position(),
-             cam.transform()->forward(), cam.pixelWidth(), cam.pixelHeight()) {
-    camera = &cam;
-  }
+             cam.transform()->forward(), cam.pixelWidth(), cam.pixelHeight()) {}
   View(const Matrix4x4& projection, Matrix4x4 worldToCamera, Vector3 position, Vector3 facing, int pixelsWide,
-       int pixelsHigh)
-      : camera(nullptr) {
+       int pixelsHigh) {
     viewProjection = projection * worldToCamera;
     // Rays are unprojected about the eye: through the full matrix a narrow
     // view's horizontal extent cancels away against the eye's far-off position.

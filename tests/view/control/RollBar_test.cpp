@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
 #include "platform/ui/ui.h"
+#include "scenes/Builder.h"
 #include "scenes/RollBar.h"
 
 namespace orolume {
@@ -30,12 +31,8 @@ class RollBarTest : public ::testing::Test {
     RollBar::siteRate = 0;
     device.screen.dpi = kDpi;
     UI::CalculatScale();
-    GameObject* canvas = GameObject::CreateUI("Canvas");
+    GameObject* canvas = scenes::Panel("Canvas");
     canvas->AddComponent<Canvas>();
-    auto* rt = static_cast<RectTransform*>(canvas->transform());
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
     bar = scenes::BuildRollBar(canvas);
     engine.Frame(kFrame);
   }

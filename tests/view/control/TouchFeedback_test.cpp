@@ -11,6 +11,7 @@
 #include "platform/device/Device.h"
 #include "platform/services/ar.h"
 #include "platform/ui/ui.h"
+#include "scenes/Builder.h"
 #include "scenes/TouchFeedback.h"
 #include "view/control/Controller.h"
 #include "view/geo/LoadingTerrain.h"
@@ -35,17 +36,9 @@ class TouchFeedbackTest : public ::testing::Test {
     UI::landscape = false;
     UI::flip = false;
     LoadingTerrain::finish = true;
-    GameObject* canvas = GameObject::CreateUI("Canvas");
+    GameObject* canvas = scenes::Panel("Canvas");
     canvas->AddComponent<Canvas>();
-    auto* rt = static_cast<RectTransform*>(canvas->transform());
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 1};
-    rt->sizeDelta = {0, 0};
-    GameObject* surface = GameObject::CreateUI("Surface", canvas);
-    auto* srt = static_cast<RectTransform*>(surface->transform());
-    srt->anchorMin = {0, 0};
-    srt->anchorMax = {1, 1};
-    srt->sizeDelta = {0, 0};
+    GameObject* surface = scenes::Panel("Surface", canvas);
     surface->AddComponent<Image>()->color = Color(0, 0, 0, 0);
     controller = surface->AddComponent<Controller>();
     controller->arCamera = GameObject::Create("AR Camera")->transform();
