@@ -39,8 +39,23 @@ constexpr std::size_t kFields = 7;
 // The real catalogue is some 100 kB; anything past this is not one.
 constexpr std::size_t kMaxCatalogueBytes = std::size_t{16} << 20;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Heights a summit can have: below the lowest dry land (the Dead Sea's shore,
+// about -430 m) or above the highest summit (8,849 m) the number is a mistake.
+constexpr double kLowestSummitMetres = -500;
+constexpr double kHighestSummitMetres = 9000;
 
 bool IsRealTile(int n) { return n >= 1 && n <= 18 && n != 13 && n != 16 && n != 17; }
+
+// Where a summit lies, for a message: the placeholder's number stands for
+// every empty cell and every place off the grid, so it names none of them.
+std::string Placement(const Map& map, float x, float z) {
+  const int column = map.CellColumn(x);
+  const int row = map.CellRow(z);
+  if (column < 0 || row < 0 || column >= map.terrainColumn || row > map.terrainRaw) return "outside the grid";
+  const int cell = row * map.terrainColumn + column + 1;
+  if (map.GetTerrain(column, row) == kPlaceholder) return "in cell " + std::to_string(cell) + ", which has no tile";
+  return "on tile " + std::to_string(cell);
+}
 
 std::uint64_t Fnv1a64(const unsigned char* data, std::size_t count) {
   std::uint64_t h = 14695981039346656037ull;
@@ -411,6 +426,10 @@ std::optional<std::string> ReadCatalogue(const std::string& path, std::vector<Pe
       if (!r.parsed) return where + r.name + " " + Quoted(r.text) + " is not a number";
       if (!std::isfinite(r.value)) return where + r.name + " " + Quoted(r.text) + " is not a finite number";
     }
+    if (p.ele < kLowestSummitMetres || p.ele > kHighestSummitMetres) {
+      return where + "ele " + Quoted(fields[3]) + " m is not the height of a summit (" +
+             platform::DoubleText(kLowestSummitMetres) + " to " + platform::DoubleText(kHighestSummitMetres) + " m)";
+    }
     struct Whole {
       const char* name;
       std::string_view text;
@@ -428,7 +447,8 @@ std::optional<std::string> ReadCatalogue(const std::string& path, std::vector<Pe
     if (p.group == kPlaceholder) return where + "group 13 is the empty placeholder, not a tile";
     const int under = map.GetTerrain(map.CellColumn(p.location.x), map.CellRow(p.location.z));
     if (p.group != under) {
-      return where + "group " + std::to_string(p.group) + " but the summit lies on tile " + std::to_string(under);
+      return where + "group " + std::to_string(p.group) + " but the summit lies " +
+             Placement(map, p.location.x, p.location.z);
     }
     peaks.push_back(std::move(p));
   }

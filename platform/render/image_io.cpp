@@ -6,7 +6,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
+
+#include "platform/core/whole_file.h"
 
 namespace orolume::platform {
 
@@ -65,15 +68,11 @@ bool EncodePng(const Texture2D& image, std::vector<unsigned char>& out, std::str
 bool WritePng(const Texture2D& image, const std::string& path, std::string* error) {
   std::vector<unsigned char> bytes;
   if (!EncodePng(image, bytes, error)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    Fail(error, path + ": " + std::strerror(errno));
-    return false;
-  }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const int writeErrno = errno;
-  if (std::fclose(file) != 0 || !written) {
-    Fail(error, path + ": " + std::strerror(written ? errno : writeErrno));
+  const std::filesystem::path file(path);
+  std::string why;
+  if (WriteWholeFile(file.parent_path().string(), file.filename().string(), bytes, ExistingFile::kReplace, why)
+          .empty()) {
+    Fail(error, why);
     return false;
   }
   return true;

@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -23,19 +26,37 @@ namespace {
 using Value = std::variant<int, float, std::string>;
 constexpr std::array<std::string_view, 3> kKindNames = {"int", "float", "text"};
 constexpr auto kBusyTimeout = std::chrono::seconds(3);
+constexpr auto kBusyPause = std::chrono::milliseconds(1);
+
+struct WaitTiming {
+  PlayerPrefs::WaitClock now;
+  PlayerPrefs::WaitPause pause;
+  // When the wait for another runner's lock began.
+  std::chrono::steady_clock::time_point since;
+};
 
 // Waits for another runner's lock in steps of a millisecond, up to
 // kBusyTimeout. SQLite's own waits grow to 100 ms, and a runner that writes
 // again and again takes the lock back within them, so the waiting one would
 // starve and lose its write.
-int WaitWhileBusy(void* started, int attempts) {
-  auto& since = *static_cast<std::chrono::steady_clock::time_point*>(started);
-  const auto now = std::chrono::steady_clock::now();
-  if (attempts == 0) since = now;
-  if (now - since >= kBusyTimeout) return 0;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+int WaitWhileBusy(void* timing, int attempts) {
+  auto& wait = *static_cast<WaitTiming*>(timing);
+  const auto now = wait.now ? wait.now() : std::chrono::steady_clock::now();
+  if (attempts == 0) wait.since = now;
+  if (now - wait.since >= kBusyTimeout) return 0;
+  if (wait.pause) {
+    wait.pause(kBusyPause);
+  } else {
+    std::this_thread::sleep_for(kBusyPause);
+  }
   return 1;
 }
+
+// A change made since the last save: a value, or a deletion when empty.
+struct Change {
+  std::string key;
+  std::optional<Value> value;
+};
 
 // The value column has no declared type, so SQLite keeps whatever storage class
 // is bound. Floats are stored as their IEEE-754 bits: a bound double loses NaN
@@ -64,8 +85,14 @@ struct Store {
   std::string path;
   std::string lastError;
   bool lastWriteReached = false;
-  // When the wait for another runner's lock began.
-  std::chrono::steady_clock::time_point busySince;
+  // What the next save commits, in the order it was made; a deletion of all
+  // keys goes first and drops what came before it.
+  bool unsavedDeleteAll = false;
+  std::vector<Change> unsaved;
+  // Keys already logged for holding another kind than they were read as.
+  std::set<std::string, std::less<>> reportedKinds;
+  WaitTiming wait;
+  std::function<bool(int)> failureHook;
 
   ~Store() { CloseDatabase(); }
 
@@ -76,6 +103,8 @@ struct Store {
     }
     sqlite3_close(db);
     db = nullptr;
+    unsaved.clear();
+    unsavedDeleteAll = false;
   }
 };
 
@@ -258,53 +287,123 @@ bool FailOpen(Store& store, const std::string& reason) {
   return false;
 }
 
-// Steps a bound write statement in autocommit mode, so it is one transaction.
-void Commit(Store& store, sqlite3_stmt* statement, int bindResult, const std::string& action) {
-  int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
+// Steps a bound write statement inside the save's transaction; the reason
+// when it failed, else empty.
+std::string Step(Store& store, sqlite3_stmt* statement, int bindResult) {
+  const int rc = bindResult == SQLITE_OK ? sqlite3_step(statement) : bindResult;
   std::string reason = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(store.db);
   sqlite3_reset(statement);
   sqlite3_clear_bindings(statement);
-  store.lastWriteReached = rc == SQLITE_DONE;
-  if (store.lastWriteReached) return;
-  store.lastError = "settings: " + store.path + ": cannot " + action + ": " + reason;
-  Debug::LogError(store.lastError);
+  return reason;
+}
+
+std::string WriteChange(Store& store, const Change& change) {
+  if (!change.value) return Step(store, store.erase, BindText(store.erase, 1, change.key));
+  const Value& value = *change.value;
+  sqlite3_stmt* statement = store.upsert;
+  int rc = BindText(statement, 1, change.key);
+  if (rc == SQLITE_OK) rc = BindText(statement, 2, kKindNames[value.index()]);
+  if (rc == SQLITE_OK) {
+    if (const int* number = std::get_if<int>(&value)) {
+      rc = sqlite3_bind_int64(statement, 3, *number);
+    } else if (const float* real = std::get_if<float>(&value)) {
+      rc = sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(*real));
+    } else {
+      rc = BindText(statement, 3, std::get<std::string>(value));
+    }
+  }
+  return Step(store, statement, rc);
+}
+
+// What a save held, for its failure: write "a", "b", delete "c".
+std::string DescribeUnsaved(const Store& store) {
+  std::string text = store.unsavedDeleteAll ? "delete all keys" : "";
+  std::string_view verb;
+  for (const Change& change : store.unsaved) {
+    const std::string_view next = change.value ? "write" : "delete";
+    if (!text.empty()) text += ", ";
+    if (next != verb) {
+      text += next;
+      text += ' ';
+      verb = next;
+    }
+    text += "\"" + change.key + "\"";
+  }
+  return text;
+}
+
+// Runs the changes since the last save in one transaction; the reason when it
+// failed, else empty. A failure anywhere rolls the whole of it back.
+std::string CommitUnsaved(Store& store) {
+  int point = 0;
+  auto fails = [&store, &point](std::string& reason) {
+    if (!store.failureHook || !store.failureHook(point)) {
+      ++point;
+      return false;
+    }
+    reason = "failed at point " + std::to_string(point) + " of the save (injected)";
+    return true;
+  };
+  std::string reason;
+  if (sqlite3_exec(store.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    reason = sqlite3_errmsg(store.db);
+  }
+  if (reason.empty() && store.unsavedDeleteAll && !fails(reason)) reason = Step(store, store.eraseAll, SQLITE_OK);
+  for (const Change& change : store.unsaved) {
+    if (!reason.empty() || fails(reason)) break;
+    reason = WriteChange(store, change);
+  }
+  if (reason.empty() && !fails(reason) &&
+      sqlite3_exec(store.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    reason = sqlite3_errmsg(store.db);
+  }
+  EndTransaction(store.db);
+  return reason;
+}
+
+// Keeps a change for the next save; a later change of the same key replaces it.
+void Remember(Store& store, Change change) {
+  if (!store.db) return;
+  std::erase_if(store.unsaved, [&change](const Change& c) { return c.key == change.key; });
+  store.unsaved.push_back(std::move(change));
 }
 
 void Set(const std::string& key, Value value) {
   Store& store = TheStore();
-  if (store.db) {
-    sqlite3_stmt* statement = store.upsert;
-    int rc = BindText(statement, 1, key);
-    if (rc == SQLITE_OK) rc = BindText(statement, 2, kKindNames[value.index()]);
-    if (rc == SQLITE_OK) {
-      if (const int* number = std::get_if<int>(&value)) {
-        rc = sqlite3_bind_int64(statement, 3, *number);
-      } else if (const float* real = std::get_if<float>(&value)) {
-        rc = sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(*real));
-      } else {
-        rc = BindText(statement, 3, std::get<std::string>(value));
-      }
-    }
-    Commit(store, statement, rc, "write \"" + key + "\"");
-  }
+  Remember(store, Change{key, value});
   store.values.insert_or_assign(key, std::move(value));
 }
 
+constexpr std::array<std::string_view, 3> kKindWords = {"an integer", "a float", "a text"};
+
 template <typename T>
 const T* Find(const std::string& key) {
-  const auto& values = TheStore().values;
-  auto found = values.find(key);
-  return found == values.end() ? nullptr : std::get_if<T>(&found->second);
+  Store& store = TheStore();
+  auto found = store.values.find(key);
+  if (found == store.values.end()) return nullptr;
+  const T* value = std::get_if<T>(&found->second);
+  // Each key has one kind in the app, so another kind is a damaged value,
+  // not a choice: said once, as the damage found at Open is.
+  if (!value && store.reportedKinds.insert(key).second) {
+    const std::size_t wanted = Value(std::in_place_type<T>).index();
+    Debug::LogError("settings: " + (store.path.empty() ? std::string() : store.path + ": ") + "key \"" + key +
+                    "\" holds " + std::string(kKindWords[found->second.index()]) + " where " +
+                    std::string(kKindWords[wanted]) + " is read (value damaged), so its default is used");
+  }
+  return value;
 }
 
 }  // namespace
 
 bool PlayerPrefs::Open(const std::string& dataFolder) {
   Store& store = TheStore();
+  // The store open before keeps what was written to it.
+  Save();
   store.CloseDatabase();
   store.values.clear();
   store.lastError.clear();
   store.lastWriteReached = false;
+  store.reportedKinds.clear();
   const std::filesystem::path folder(dataFolder);
   store.path = (folder / kFileName).string();
 
@@ -323,7 +422,7 @@ bool PlayerPrefs::Open(const std::string& dataFolder) {
   }
   // Another runner on the same data folder holds the file for the few
   // milliseconds of its write; waiting for it beats losing the write.
-  sqlite3_busy_handler(store.db, WaitWhileBusy, &store.busySince);
+  sqlite3_busy_handler(store.db, WaitWhileBusy, &store.wait);
   // Closing never checkpoints, so a file in WAL mode that turns out not to be
   // the store is left exactly as found.
   sqlite3_db_config(store.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -355,9 +454,11 @@ bool PlayerPrefs::Open(const std::string& dataFolder) {
 }
 
 void PlayerPrefs::Close() {
+  Save();
   Store& store = TheStore();
   store.CloseDatabase();
   store.values.clear();
+  store.reportedKinds.clear();
   store.lastWriteReached = false;
 }
 
@@ -391,16 +492,39 @@ bool PlayerPrefs::HasKey(const std::string& key) { return TheStore().values.cont
 
 void PlayerPrefs::DeleteKey(const std::string& key) {
   Store& store = TheStore();
-  if (store.db) Commit(store, store.erase, BindText(store.erase, 1, key), "delete \"" + key + "\"");
+  Remember(store, Change{key, std::nullopt});
   store.values.erase(key);
 }
 
 void PlayerPrefs::DeleteAll() {
   Store& store = TheStore();
-  if (store.db) Commit(store, store.eraseAll, SQLITE_OK, "delete all keys");
+  if (store.db) {
+    store.unsaved.clear();
+    store.unsavedDeleteAll = true;
+  }
   store.values.clear();
 }
 
-void PlayerPrefs::Save() {}
+void PlayerPrefs::Save() {
+  Store& store = TheStore();
+  if (!store.db || (!store.unsavedDeleteAll && store.unsaved.empty())) return;
+  const std::string reason = CommitUnsaved(store);
+  store.lastWriteReached = reason.empty();
+  if (!reason.empty()) {
+    store.lastError = "settings: " + store.path + ": cannot " + DescribeUnsaved(store) + ": " + reason;
+    Debug::LogError(store.lastError);
+  }
+  // A failed save is not tried again: its changes last for this run only.
+  store.unsaved.clear();
+  store.unsavedDeleteAll = false;
+}
+
+void PlayerPrefs::SetWaitClock(WaitClock now, WaitPause pause) {
+  Store& store = TheStore();
+  store.wait.now = std::move(now);
+  store.wait.pause = std::move(pause);
+}
+
+void PlayerPrefs::SetFailureHook(std::function<bool(int point)> hook) { TheStore().failureHook = std::move(hook); }
 
 }  // namespace orolume::platform

@@ -83,7 +83,10 @@ void InputField::SetTextWithoutNotify(std::string_view text) {
 }
 
 void InputField::Show() {
-  if (textComponent) textComponent->text = focused_ ? text_ + kCaret : text_;
+  if (!textComponent) return;
+  textComponent->text = focused_ ? text_ + kCaret : text_;
+  // A long text stays in the box, and while it is edited its end, with the caret, stays in view.
+  textComponent->overflow = focused_ ? Text::Overflow::ClipShowingEnd : Text::Overflow::ClipShowingStart;
 }
 
 void InputField::ActivateInputField() {

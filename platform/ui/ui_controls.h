@@ -34,7 +34,9 @@ class InputField : public Selectable, public IPointerClickHandler {
 
   int characterLimit = 0;  // in characters; 0 for none
   ContentType contentType = ContentType::Standard;
-  // Shows the text, with a caret at its end while the field has the focus.
+  // Shows the text, with a caret at its end while the field has the focus,
+  // clipped to its rectangle: a text too long for it shows its start, and
+  // while focused its end, so that the caret stays in view.
   Ref<Text> textComponent;
   UIEvent<const std::string&> onValueChanged;  // after each change of the text
   UIEvent<const std::string&> onEndEdit;       // when the focus goes

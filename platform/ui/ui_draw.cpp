@@ -692,6 +692,16 @@ std::optional<Clip> MaskedBy(const GameObject& g, const Clip& clip) {
   return masked;
 }
 
+// `clip` narrowed to the rectangle of `g`, as a mask on it would narrow it.
+Clip WithinRect(const GameObject& g, const Clip& clip) {
+  Clip within = clip;
+  if (const auto* rt = dynamic_cast<const RectTransform*>(g.transform())) {
+    const std::array<Vector3, 4> c = rt->GetWorldCorners();
+    within.Add(MakeAffine(c[0].xy(), c[3].xy() - c[0].xy(), c[1].xy() - c[0].xy()));
+  }
+  return within;
+}
+
 void DrawGraphics(const GameObject& g, Texture2D& target, const Clip& clip) {
   const float alpha = CanvasGroup::EffectiveAlpha(&g);
   if (!(alpha > 0)) return;
@@ -700,7 +710,11 @@ void DrawGraphics(const GameObject& g, Texture2D& target, const Clip& clip) {
     if (auto* image = dynamic_cast<Image*>(graphic)) {
       DrawImage(*image, alpha, target, clip);
     } else if (auto* text = dynamic_cast<Text*>(graphic)) {
-      DrawText(*text, alpha, target, clip);
+      if (text->overflow == Text::Overflow::Spill) {
+        DrawText(*text, alpha, target, clip);
+      } else {
+        DrawText(*text, alpha, target, WithinRect(g, clip));
+      }
     } else if (auto* icon = dynamic_cast<Icon*>(graphic)) {
       DrawIcon(*icon, alpha, target, clip);
     }

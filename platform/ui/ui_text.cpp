@@ -354,7 +354,19 @@ TextMeasure Text::Measure(bool wrapped) const {
 
 std::vector<PlacedGlyph> Text::LayoutGlyphs() const {
   const RectTransform* rt = rectTransform();
-  return LayoutText(*UsedFont(), text, fontSize, lineSpacing, alignment, rt ? rt->rect() : Rect{}, wrap);
+  const Rect area = rt ? rt->rect() : Rect{};
+  std::vector<PlacedGlyph> glyphs = LayoutText(*UsedFont(), text, fontSize, lineSpacing, alignment, area, wrap);
+  if (overflow == Overflow::Spill || glyphs.empty()) return glyphs;
+  float left = glyphs.front().origin.x, right = left;
+  for (const PlacedGlyph& g : glyphs) {
+    left = std::min(left, g.origin.x);
+    right = std::max(right, g.origin.x + g.advance);
+  }
+  // Only a line that spills is moved, so that a short one keeps its alignment.
+  if (right - left <= area.width) return glyphs;
+  const float shift = overflow == Overflow::ClipShowingEnd ? area.xMax() - right : area.xMin() - left;
+  for (PlacedGlyph& g : glyphs) g.origin.x += shift;
+  return glyphs;
 }
 
 LayoutSize Text::GetLayoutSize(RectTransform::Axis axis) const {

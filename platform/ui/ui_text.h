@@ -99,13 +99,19 @@ class Text : public Graphic, public ILayoutElement {
   float lineSpacing = 1;
   // Lines also break at the rectangle's width; otherwise only at "\n".
   bool wrap = false;
+  // What shows of a line wider than the rectangle: all of it, spilling over
+  // its sides, or only what lies inside it, from the line's start or from
+  // its end (where a text field's caret stands).
+  enum class Overflow { Spill, ClipShowingStart, ClipShowingEnd };
+  Overflow overflow = Overflow::Spill;
   std::shared_ptr<Font> font;  // none: Font::Default()
 
   // The size the text needs, from the font's metrics; 0 by 0 when empty.
   // A wrapping text's height is taken at its rectangle's width.
   float preferredWidth() const { return Measure(false).width; }
   float preferredHeight() const { return Measure(true).height; }
-  // The glyphs placed in this object's rectangle (its rect(), pivot at 0).
+  // The glyphs placed in this object's rectangle (its rect(), pivot at 0),
+  // moved as `overflow` says; the drawing clips them to the rectangle.
   std::vector<PlacedGlyph> LayoutGlyphs() const;
 
   LayoutSize GetLayoutSize(RectTransform::Axis axis) const override;

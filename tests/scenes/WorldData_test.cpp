@@ -299,7 +299,12 @@ TEST(ReadCatalogue, RefusesAMalformedOrContractBreakingLineAndReturnsNothing) {
       {"wrong group", Line(name, eight, 3000, 0, 0, 9), "group 9 but the summit lies on tile 8"},
       {"placeholder group", Line(name, eight, 3000, 0, 0, 13), "group 13 is the empty placeholder"},
       {"in an empty cell", Line(name, emptyCell, 3000, 0, 0, 13), "group 13 is the empty placeholder"},
-      {"off the grid", Line(name, offGrid, 3000, 0, 0, 18), "group 18 but the summit lies on tile 13"},
+      {"off the grid", Line(name, offGrid, 3000, 0, 0, 18), "group 18 but the summit lies outside the grid"},
+      {"in an empty cell", Line(name, Middle(16), 3000, 0, 0, 15), "group 15 but the summit lies in cell 16, which has no tile"},
+      {"ele above any summit", name + "," + latText + "," + lonText + ",3e38,0,0,8",
+       "ele '3e38' m is not the height of a summit (-500 to 9000 m)"},
+      {"ele below any summit", name + "," + latText + "," + lonText + ",-1000,0,0,8",
+       "ele '-1000' m is not the height of a summit"},
   };
   for (const Case& c : cases) {
     for (const std::size_t at : {std::size_t{0}, std::size_t{700}, std::size_t{1634}}) {

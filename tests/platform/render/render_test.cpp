@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <limits>
 #include <string>
@@ -16,6 +19,8 @@
 #include "platform/core/engine.h"
 #include "platform/render/image_io.h"
 #include "platform/world/terrain.h"
+#include "tests/support/FileLimit.h"
+#include "tests/support/Png.h"
 
 namespace orolume::platform {
 namespace {
@@ -419,6 +424,58 @@ TEST(ImageIo, WritesTheTopRowFirst) {
 
   EXPECT_FALSE(WritePng(image, "/nonexistent-dir/x.png", &error));
   EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
+}
+
+// A full disk or a kill in the middle of the write never leaves part of a
+// picture under the name: the file there before stays as it was (or none
+// appears), and the next write clears what the killed one left behind.
+TEST(WritePng, AFullDiskOrAKillMidWriteLeavesThePictureWholeOrUntouched) {
+  namespace fs = std::filesystem;
+  using ::orolume::testing::PastTheLimit;
+  constexpr std::size_t kLimitBytes = 4096;  // well under the picture's PNG
+  const Texture2D picture = ::orolume::testing::Noise(64, 64);
+  auto read = [](const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (const PastTheLimit past : {PastTheLimit::kWriteFails, PastTheLimit::kProcessKilled}) {
+    for (const bool earlier : {false, true}) {
+      SCOPED_TRACE(std::string(past == PastTheLimit::kWriteFails ? "full disk" : "killed") +
+                   (earlier ? ", over an earlier picture" : ", a new name"));
+      const fs::path folder = fs::path(::testing::TempDir()) / "orolume-write-png";
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      const std::string path = (folder / "screen.png").string();
+      std::string error;
+      if (earlier) {
+        ASSERT_TRUE(WritePng(Texture2D(2, 2), path, &error)) << error;
+      }
+      const std::string before = earlier ? read(path) : std::string();
+
+      const int status = ::orolume::testing::WriteWithFileLimit(kLimitBytes, past, [&] {
+        std::string why;
+        return WritePng(picture, path, &why);
+      });
+      if (past == PastTheLimit::kWriteFails) {
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "reported as failed";
+      } else {
+        EXPECT_TRUE(WIFSIGNALED(status));
+      }
+      EXPECT_EQ(fs::exists(path), earlier);
+      EXPECT_TRUE((earlier ? read(path) : std::string()) == before) << "the earlier picture is as it was";
+      if (past == PastTheLimit::kWriteFails) {
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), earlier ? 1 : 0)
+            << "no temporary file left";
+      }
+
+      ASSERT_TRUE(WritePng(picture, path, &error)) << error;
+      EXPECT_EQ(::orolume::testing::DecodePng(path).width, 64);
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+          << "the killed write's temporary file is gone";
+      fs::remove_all(folder);
+    }
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
+#include "tests/support/FileLimit.h"
 #include "tests/support/Png.h"
 
 namespace orolume::platform {
@@ -108,6 +109,34 @@ TEST_F(ScreenshotsTest, AFailedSaveWritesNothingAndSaysWhy) {
   EXPECT_TRUE(device.screenshots.saved.empty());
   EXPECT_FALSE(fs::exists(root_ / "up.png"));
   EXPECT_TRUE(!fs::exists(folder_) || fs::is_empty(folder_));
+}
+
+// A full disk or a kill in the middle of a screenshot never leaves part of a
+// picture under a name, and the next screenshot takes the name itself.
+TEST_F(ScreenshotsTest, AFullDiskOrAKillMidWriteLeavesNoPartOfAPicture) {
+  using ::orolume::testing::PastTheLimit;
+  constexpr std::size_t kLimitBytes = 4096;  // well under the picture's PNG
+  const Texture2D picture = ::orolume::testing::Noise(64, 64);
+  for (const PastTheLimit past : {PastTheLimit::kWriteFails, PastTheLimit::kProcessKilled}) {
+    SCOPED_TRACE(past == PastTheLimit::kWriteFails ? "full disk" : "killed");
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    const int status = ::orolume::testing::WriteWithFileLimit(
+        kLimitBytes, past, [&] { return !Screenshots::Save(picture, "shot.png").empty(); });
+    if (past == PastTheLimit::kWriteFails) {
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 1) << "reported as failed";
+      EXPECT_TRUE(fs::is_empty(folder_)) << "no temporary file left";
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status));
+    }
+    EXPECT_FALSE(fs::exists(folder_ / "shot.png"));
+
+    EXPECT_EQ(Screenshots::Save(picture, "shot.png"), (folder_ / "shot.png").string());
+    EXPECT_EQ(testing::DecodePng((folder_ / "shot.png").string()).width, 64);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1)
+        << "the killed screenshot's temporary file is gone";
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +78,8 @@ void WriteForeignWalDatabase(const std::string& path) {
   ASSERT_GT(fs::file_size(path + "-wal"), 0u);
 }
 
+constexpr uid_t kNobody = 65534;
+
 // Runs `body` as a user that file permissions bind: root is not bound by
 // them, so there it runs in a child process as nobody.
 void AsUnprivileged(const std::function<void()>& body) {
@@ -86,7 +90,6 @@ void AsUnprivileged(const std::function<void()>& body) {
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
-    constexpr uid_t kNobody = 65534;
     if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
     body();
     _exit(::testing::Test::HasFailure() ? 1 : 0);
@@ -261,6 +264,7 @@ TEST_F(PlayerPrefsTest, ValuesWrittenByAProcessThatDiesAbruptlyAreReadByTheNext)
     PlayerPrefs::SetString("last peak", "雪山");
     PlayerPrefs::SetString("replaced", "old");
     PlayerPrefs::SetString("replaced", "new");
+    PlayerPrefs::Save();
     // No Close and no exit handlers: the process just stops.
     _exit(opened && PlayerPrefs::IsPersistent() ? 0 : 1);
   }
@@ -393,6 +397,35 @@ TEST_F(PlayerPrefsTest, ADamagedFileIsReportedAndLeftUntouched) {
   }
 }
 
+TEST_F(PlayerPrefsTest, AValueOfAnotherKindThanTheKeyIsReadAsIsReportedOnceAndReadsAsTheDefault) {
+  const struct {
+    const char* row;
+    std::function<bool()> readsDefault;
+    const char* said;
+  } cases[] = {
+      {"('font', 'text', 'big')", [] { return PlayerPrefs::GetInt("font", 2) == 2; },
+       "key \"font\" holds a text where an integer is read"},
+      {"('fov', 'int', 63)", [] { return PlayerPrefs::GetFloat("fov", -1.0f) == -1.0f; },
+       "key \"fov\" holds an integer where a float is read"},
+      {"('latitude', 'float', 1103101952)", [] { return PlayerPrefs::GetString("latitude", "d") == "d"; },
+       "key \"latitude\" holds a float where a text is read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    fs::remove_all(folder_);
+    WriteHealthyStore(folder_);
+    Exec(DbPath(), (std::string("INSERT INTO prefs VALUES ") + c.row).c_str());
+    errors_.clear();
+    ASSERT_TRUE(PlayerPrefs::Open(folder_)) << PlayerPrefs::LastError();
+    EXPECT_TRUE(c.readsDefault());
+    EXPECT_TRUE(c.readsDefault());
+    ASSERT_EQ(errors_.size(), 1u) << "once, however often it is read";
+    EXPECT_EQ(errors_[0], "settings: " + DbPath() + ": " + c.said + " (value damaged), so its default is used");
+    EXPECT_EQ(PlayerPrefs::GetInt("volume", -1), 8) << "the other values are read";
+    PlayerPrefs::Close();
+  }
+}
+
 TEST_F(PlayerPrefsTest, AFolderThatCannotBeCreatedIsReported) {
   WriteBytes(folder_ + "/plain file", "not a folder");
   const std::string dataFolder = folder_ + "/plain file/data";
@@ -416,6 +449,9 @@ struct BlockCase {
 };
 
 TEST_F(PlayerPrefsTest, AFailedWriteIsLoggedOnceAndKeptForThisRun) {
+  // The wait for the lock runs on the test's own clock, which each pause moves on at once.
+  std::chrono::steady_clock::time_point now{};
+  PlayerPrefs::SetWaitClock([&now] { return now; }, [&now](std::chrono::milliseconds pause) { now += pause; });
   sqlite3* other = nullptr;
   const BlockCase cases[] = {
       {"file locked by another connection",
@@ -432,45 +468,167 @@ TEST_F(PlayerPrefsTest, AFailedWriteIsLoggedOnceAndKeptForThisRun) {
   };
   for (const BlockCase& blockCase : cases) {
     SCOPED_TRACE(blockCase.name);
-    // Permissions do not bind root.
-    if (blockCase.name == std::string("read-only folder") && geteuid() == 0) continue;
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    // Run as nobody under root, who must own the folder to make it read-only.
+    if (geteuid() == 0) {
+      ASSERT_EQ(::chown(folder_.c_str(), kNobody, kNobody), 0);
+    }
+    AsUnprivileged([&] {
+      errors_.clear();
+      ASSERT_TRUE(PlayerPrefs::Open(folder_));
+      PlayerPrefs::SetInt("kept", 1);
+      PlayerPrefs::Save();
+
+      blockCase.block();
+      PlayerPrefs::SetInt("volume", 7);
+      PlayerPrefs::Save();
+      PlayerPrefs::SetString("region", "南投");
+      PlayerPrefs::Save();
+      PlayerPrefs::DeleteKey("kept");
+      PlayerPrefs::Save();
+      EXPECT_FALSE(PlayerPrefs::IsPersistent());
+      ASSERT_EQ(errors_.size(), 3u);
+      const std::string failedKeys[] = {"volume", "region", "kept"};
+      for (std::size_t i = 0; i < std::size(failedKeys); ++i) {
+        const std::string& error = errors_[i];
+        const std::string keyPart = "\"" + failedKeys[i] + "\": ";
+        EXPECT_EQ(error.rfind("settings: " + DbPath() + ": ", 0), 0u) << error;
+        const std::size_t at = error.find(keyPart);
+        ASSERT_NE(at, std::string::npos) << error;
+        EXPECT_GT(error.size(), at + keyPart.size()) << "no reason given: " << error;
+      }
+      EXPECT_EQ(PlayerPrefs::GetInt("volume"), 7);
+      EXPECT_EQ(PlayerPrefs::GetString("region"), "南投");
+      EXPECT_FALSE(PlayerPrefs::HasKey("kept"));
+      EXPECT_EQ(PlayerPrefs::LastError(), errors_.back());
+
+      blockCase.unblock();
+      PlayerPrefs::SetInt("after", 2);
+      PlayerPrefs::Save();
+      EXPECT_TRUE(PlayerPrefs::IsPersistent());
+      EXPECT_EQ(errors_.size(), 3u);
+      Reopen();
+      EXPECT_EQ(PlayerPrefs::GetInt("after"), 2);
+      EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
+      EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
+      EXPECT_FALSE(PlayerPrefs::HasKey("region"));
+      PlayerPrefs::Close();
+    });
+  }
+  PlayerPrefs::SetWaitClock({}, {});
+}
+
+// What a store holds, for comparing whole steps: text values by key, absent keys left out.
+std::map<std::string, std::string> Texts(const std::vector<std::string>& keys) {
+  std::map<std::string, std::string> held;
+  for (const std::string& key : keys) {
+    if (PlayerPrefs::HasKey(key)) held[key] = PlayerPrefs::GetString(key, "(not a text)");
+  }
+  return held;
+}
+
+// One step: a write, a replaced write, a deletion and a new key, then its save.
+void WriteStep() {
+  PlayerPrefs::SetString("latitude", "24.33602");
+  PlayerPrefs::SetString("longitude", "0");
+  PlayerPrefs::SetString("longitude", "121.24952");
+  PlayerPrefs::DeleteKey("fov");
+  PlayerPrefs::SetString("custom", "1");
+  PlayerPrefs::Save();
+}
+
+const std::vector<std::string> kStepKeys = {"latitude", "longitude", "fov", "custom"};
+const std::map<std::string, std::string> kBeforeStep = {{"latitude", "23.5"}, {"longitude", "121"}, {"fov", "63"}};
+const std::map<std::string, std::string> kAfterStep = {
+    {"latitude", "24.33602"}, {"longitude", "121.24952"}, {"custom", "1"}};
+
+void WriteBeforeStep() {
+  for (const auto& [key, value] : kBeforeStep) PlayerPrefs::SetString(key, value);
+  PlayerPrefs::Save();
+}
+
+// The save's points: one per key changed (four, as the replaced write counts
+// once), then the commit. Past the last, the step went through.
+constexpr int kStepPoints = 5;
+
+TEST_F(PlayerPrefsTest, AProcessKilledAtAnyPointOfASaveLeavesTheStepWholeOrNotAtAll) {
+  for (int killAt = 0; killAt <= kStepPoints; ++killAt) {
+    SCOPED_TRACE("killed at point " + std::to_string(killAt));
+    fs::remove_all(folder_);
+    fs::create_directory(folder_);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      const bool opened = PlayerPrefs::Open(folder_);
+      WriteBeforeStep();
+      PlayerPrefs::SetFailureHook([killAt](int point) {
+        // No Close and no exit handlers: the process just stops.
+        if (point == killAt) _exit(0);
+        return false;
+      });
+      WriteStep();
+      _exit(opened && PlayerPrefs::IsPersistent() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(PlayerPrefs::Open(folder_)) << PlayerPrefs::LastError();
+    EXPECT_EQ(Texts(kStepKeys), killAt < kStepPoints ? kBeforeStep : kAfterStep);
+    EXPECT_FALSE(fs::exists(DbPath() + "-journal")) << "the interrupted save was rolled back at the open";
+    PlayerPrefs::Close();
+  }
+}
+
+TEST_F(PlayerPrefsTest, ASaveThatFailsAtAnyPointLeavesTheFileAsBeforeTheStepAndNamesItsKeys) {
+  for (int failAt = 0; failAt < kStepPoints; ++failAt) {
+    SCOPED_TRACE("failed at point " + std::to_string(failAt));
     fs::remove_all(folder_);
     fs::create_directory(folder_);
     errors_.clear();
     ASSERT_TRUE(PlayerPrefs::Open(folder_));
-    PlayerPrefs::SetInt("kept", 1);
+    WriteBeforeStep();
+    PlayerPrefs::SetFailureHook([failAt](int point) { return point == failAt; });
+    WriteStep();
+    PlayerPrefs::SetFailureHook({});
 
-    blockCase.block();
-    PlayerPrefs::SetInt("volume", 7);
-    PlayerPrefs::SetString("region", "南投");
-    PlayerPrefs::DeleteKey("kept");
     EXPECT_FALSE(PlayerPrefs::IsPersistent());
-    ASSERT_EQ(errors_.size(), 3u);
-    const std::string failedKeys[] = {"volume", "region", "kept"};
-    for (std::size_t i = 0; i < std::size(failedKeys); ++i) {
-      const std::string& error = errors_[i];
-      const std::string keyPart = "\"" + failedKeys[i] + "\": ";
-      EXPECT_EQ(error.rfind("settings: " + DbPath() + ": ", 0), 0u) << error;
-      const std::size_t at = error.find(keyPart);
-      ASSERT_NE(at, std::string::npos) << error;
-      EXPECT_GT(error.size(), at + keyPart.size()) << "no reason given: " << error;
-    }
-    EXPECT_EQ(PlayerPrefs::GetInt("volume"), 7);
-    EXPECT_EQ(PlayerPrefs::GetString("region"), "南投");
-    EXPECT_FALSE(PlayerPrefs::HasKey("kept"));
-    EXPECT_EQ(PlayerPrefs::LastError(), errors_.back());
-
-    blockCase.unblock();
-    PlayerPrefs::SetInt("after", 2);
+    ASSERT_EQ(errors_.size(), 1u) << "one error for the whole step";
+    EXPECT_EQ(errors_[0].rfind("settings: " + DbPath() +
+                                   ": cannot write \"latitude\", \"longitude\", delete \"fov\", write \"custom\": ",
+                               0),
+              0u)
+        << errors_[0];
+    EXPECT_EQ(Texts(kStepKeys), kAfterStep) << "kept for this run";
+    PlayerPrefs::SetString("after", "yes");
+    PlayerPrefs::Save();
     EXPECT_TRUE(PlayerPrefs::IsPersistent());
-    EXPECT_EQ(errors_.size(), 3u);
     Reopen();
-    EXPECT_EQ(PlayerPrefs::GetInt("after"), 2);
-    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
-    EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("region"));
+    EXPECT_EQ(Texts(kStepKeys), kBeforeStep);
+    EXPECT_EQ(PlayerPrefs::GetString("after"), "yes");
     PlayerPrefs::Close();
   }
+}
+
+TEST_F(PlayerPrefsTest, WritesWithoutASaveReachTheFileAtTheNextSaveOrAtClose) {
+  ASSERT_TRUE(PlayerPrefs::Open(folder_));
+  PlayerPrefs::SetString("first", "1");
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetString("second", "2");
+  Reopen();
+  EXPECT_EQ(PlayerPrefs::GetString("second"), "2");
+  PlayerPrefs::SetString("third", "3");
+  PlayerPrefs::DeleteKey("second");
+  // The next save takes every change since the last one.
+  PlayerPrefs::SetString("fourth", "4");
+  PlayerPrefs::Save();
+  Reopen();
+  EXPECT_FALSE(PlayerPrefs::HasKey("first"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("second"));
+  EXPECT_EQ(PlayerPrefs::GetString("third"), "3");
+  EXPECT_EQ(PlayerPrefs::GetString("fourth"), "4");
+  EXPECT_TRUE(errors_.empty());
 }
 
 struct ForeignCase {
@@ -606,6 +764,7 @@ TEST_F(PlayerPrefsTest, TwoProcessesWritingOneStoreLoseNoWrite) {
       int failures = PlayerPrefs::Open(folder_) ? 0 : 1;
       for (int i = 0; i < kWrites; ++i) {
         PlayerPrefs::SetInt(std::to_string(who) + ":" + std::to_string(i), i);
+        PlayerPrefs::Save();
         if (!PlayerPrefs::IsPersistent()) ++failures;
       }
       if (failures > 0) std::fprintf(stderr, "process %d: %s\n", who, PlayerPrefs::LastError().c_str());

@@ -17,6 +17,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui.h"
+#include "platform/ui/ui_controls.h"
 #include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_text.h"
 
@@ -463,6 +464,39 @@ TEST_F(UIDrawTest, GlyphsSitWhereTheLayoutPutsThem) {
   EXPECT_LE(ink.xMax, origin.x + glyph.advance + 1);
   EXPECT_GT(ink.yMin, origin.y) << "一 sits above its baseline";
   EXPECT_LT(ink.yMax, origin.y + glyph.size);
+}
+
+// A field's text longer than its box stays inside it: unfocused from its
+// start, focused from its end, where the caret is.
+TEST_F(UIDrawTest, AFieldsLongTextStaysInItsBoxAndTheCaretInView) {
+  if (!Font::Default()->loaded()) GTEST_SKIP() << "no CJK font";
+  constexpr Rect kBox{16, 16, 64, 32};
+  constexpr int kCaretReach = 6;  // px from the box's right edge within which the caret's stroke stands
+  for (const bool focused : {false, true}) {
+    SCOPED_TRACE(focused ? "focused" : "not focused");
+    GameObject* box = Place(kBox);
+    InputField* field = box->AddComponent<InputField>();
+    Text* text = AddText({0, 0, kBox.width, kBox.height}, "", 16);
+    text->transform()->SetParent(box->transform(), false);
+    text->alignment = TextAnchor::MiddleLeft;
+    text->color = Color::white();
+    field->textComponent = text;
+    field->SetTextWithoutNotify("24.336021234567890123456789012345");
+    if (focused) field->ActivateInputField();
+    ASSERT_EQ(field->isFocused(), focused);
+    target.Fill(kBlack);
+    ui::DrawCanvases(target);
+    const Ink ink = FindInk(target);
+    ASSERT_GT(ink.count, 20);
+    EXPECT_GE(ink.xMin, kBox.x);
+    EXPECT_LT(ink.xMax, kBox.x + kBox.width);
+    if (focused) {
+      EXPECT_GE(ink.xMax, kBox.x + kBox.width - kCaretReach) << "the caret at the right edge";
+    } else {
+      EXPECT_LE(ink.xMin, kBox.x + 2) << "the text's start at the left edge";
+    }
+    box->SetActive(false);
+  }
 }
 
 struct InkCase {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -366,6 +368,52 @@ TEST_F(GPSInfoTest, AfterAStartAConfirmMovesAtOnceAndTheSwitchOffGoesBackToTheGP
   p.device.location.SetFix(23.55f, kFixLongitude, 0, 5, 8);
   p.engine.Advance(1.1);
   EXPECT_EQ(p.map->lastLatitude, static_cast<double>(23.55f)) << "and once a second";
+}
+
+// The confirm's three keys are one change: a kill at any point of its save
+// leaves the position stored before it, and only a save that went through
+// leaves the typed one. Never the typed latitude with the old longitude.
+TEST_F(GPSInfoTest, AConfirmKilledAtAnyPointOfItsSaveLeavesOneWholePosition) {
+  struct Position {
+    std::optional<int> custom;
+    std::optional<std::string> latitude, longitude;
+    bool operator==(const Position&) const = default;
+  };
+  const Position before{0, "23.5", "121"};
+  const Position typed{1, "24.33602", "121.24952"};
+  constexpr int kNoKill = -1;
+  constexpr int kKilled = 0, kSaved = 3;  // exit codes of the child
+  for (const int killAt : {0, 1, 2, 3, kNoKill}) {
+    SCOPED_TRACE(killAt == kNoKill ? std::string("no kill") : "killed at point " + std::to_string(killAt));
+    phone.reset();
+    PlayerPrefs::Close();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+      Phone& p = Make({{{"custom", *before.custom}}, {{"latitude", *before.latitude}, {"longitude", *before.longitude}}});
+      p.StartView();
+      p.info->Open(false);
+      p.Toggle(true);
+      p.Fill(*typed.latitude, *typed.longitude);
+      PlayerPrefs::SetFailureHook([killAt](int point) {
+        // No exit handlers and no Close: the process just stops, as under kill -9.
+        if (point == killAt) _exit(kKilled);
+        return false;
+      });
+      p.info->Confirm();
+      _exit(GPSInfo::custom ? kSaved : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), killAt == kNoKill ? kSaved : kKilled);
+    const Position stored{Int("custom"), Text("latitude"), Text("longitude")};
+    const Position& expected = killAt == kNoKill ? typed : before;
+    EXPECT_EQ(stored, expected) << "stored: " << stored.custom.value_or(-1) << ", "
+                                << stored.latitude.value_or("none") << ", " << stored.longitude.value_or("none");
+  }
 }
 
 // ---- creation ---------------------------------------------------------------
