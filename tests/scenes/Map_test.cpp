@@ -244,7 +244,8 @@ TEST_F(MapDetailTest, ARowLightsWhilePressedAndFadesAfterTheRelease) {
   for (const Case& c : cases) {
     ASSERT_EQ(c.light->color.a, 0.0f) << c.row;
     const Vector2 at = CentreOf(c.row);
-    ASSERT_EQ(ui::Raycast(at)->name, c.row);
+    const GameObject* hit = ui::Raycast(at);
+    ASSERT_TRUE(hit && hit->name == c.row) << c.row << " is the topmost thing at its centre";
     device.TouchDown(0, at);
     engine.Frame();
     EXPECT_FLOAT_EQ(c.light->color.a, kLit) << c.row << ": lit at the press";
@@ -271,7 +272,8 @@ TEST_F(MapDetailTest, ATapOnThePanelOutsideItsTwoRowsDoesNothing) {
   const Component* parts[] = {detail->title[1].get(), detail->icon[0].get(), detail->line.get()};
   for (const Component* part : parts) {
     const Vector2 at = ScreenRectOf(part).center();
-    ASSERT_EQ(ui::Raycast(at)->name, "DetailPanel") << part->gameObject()->name;
+    const GameObject* hit = ui::Raycast(at);
+    ASSERT_TRUE(hit && hit->name == "DetailPanel") << part->gameObject()->name << " lies on the panel's ground";
     TapAt(at);
     EXPECT_TRUE(Detail::open) << part->gameObject()->name;
     EXPECT_EQ(Peak::selectId, selected) << part->gameObject()->name;

@@ -15,8 +15,8 @@
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 #include "scenes/Scenes.h"
-#include "view/peaks/Peak.h"
 #include "view/control/CompassBar.h"
+#include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"
 #include "view/peaks/PresentPeak.h"
 
@@ -329,8 +329,8 @@ TEST_F(PeakLayoutTest, TheBackKeysEmptyTapLowersTheCluster) {
   EXPECT_FALSE(Label(a)->selected);
 }
 
-// The UI held one of the four ways, and the bars' statics, restored when a
-// test ends.
+// The four ways the UI can be held; the fixture puts the hold and the bars'
+// heights back when a test ends.
 struct Hold {
   const char* name;
   int orientation;
