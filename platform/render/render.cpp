@@ -798,8 +798,14 @@ void RunPreRender(Camera* camera);
 
 void Install() {
   Engine* engine = Engine::Current();
-  if (!engine || engine == S().installed) return;
+  // An engine built where the last one stood has the same address but no
+  // hook yet: it is joined afresh too.
+  if (!engine || (engine == S().installed && engine->renderHook)) return;
   S().installed = engine;
+  // The pictures kept so far belong to the engine before.
+  S().drawn = false;
+  S().heldCamera = Texture2D();
+  S().heldRun = -1;
   engine->renderHook = [] {
     if (S().requested) {
       S().requested = false;

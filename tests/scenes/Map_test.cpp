@@ -208,5 +208,80 @@ TEST_F(MapSceneTest, TheHorizonRulersResetAndThePanelsMaskAnswerTaps) {
   EXPECT_FALSE(GPSInfo::open);
 }
 
+// The detail panel under a finger: a row lights while it is pressed and its
+// light fades over a second after the release; the rest of the panel takes
+// a tap without ending the selection or copying anything.
+class MapDetailTest : public MapSceneTest {
+ protected:
+  // Opens the detail panel of the peak stood on, through a tap on the bar.
+  const Detail* OpenDetail() {
+    const auto* bar = FindObjectOfType<PresentPeak>();
+    EXPECT_TRUE(bar);
+    if (!bar) return nullptr;
+    TapAt(ScreenRectOf(bar).center());
+    EXPECT_TRUE(Detail::open);
+    return FindObjectOfType<Detail>();
+  }
+
+  static Vector2 CentreOf(const char* name) {
+    return static_cast<const RectTransform*>(GameObject::Find(name)->transform())->ScreenRect().center();
+  }
+};
+
+TEST_F(MapDetailTest, ARowLightsWhilePressedAndFadesAfterTheRelease) {
+  StartView();
+  const Detail* detail = OpenDetail();
+  ASSERT_TRUE(detail);
+  constexpr float kLit = 1.0f / 15;
+  struct Case {
+    const char* row;
+    const Image* light;
+    const Image* other;
+  } cases[] = {
+      {"NameItem", detail->peakNameImage.get(), detail->gpsImage.get()},
+      {"GpsItem", detail->gpsImage.get(), detail->peakNameImage.get()},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.light->color.a, 0.0f) << c.row;
+    const Vector2 at = CentreOf(c.row);
+    const GameObject* hit = ui::Raycast(at);
+    ASSERT_TRUE(hit && hit->name == c.row) << c.row << " is the topmost thing at its centre";
+    device.TouchDown(0, at);
+    engine.Frame();
+    EXPECT_FLOAT_EQ(c.light->color.a, kLit) << c.row << ": lit at the press";
+    EXPECT_EQ(c.other->color.a, 0.0f) << c.row;
+    engine.Advance(0.6);  // held past a tap, so that nothing is copied
+    EXPECT_FLOAT_EQ(c.light->color.a, kLit) << c.row << ": lit while held";
+    device.TouchUp(0, at);
+    engine.Advance(0.5);
+    EXPECT_GT(c.light->color.a, 0.0f) << c.row << ": fading";
+    EXPECT_LT(c.light->color.a, kLit) << c.row << ": fading";
+    engine.Advance(0.6);
+    EXPECT_EQ(c.light->color.a, 0.0f) << c.row << ": gone a second after the release";
+  }
+  EXPECT_TRUE(device.clipboard.writes.empty());
+}
+
+TEST_F(MapDetailTest, ATapOnThePanelOutsideItsTwoRowsDoesNothing) {
+  StartView();
+  const Detail* detail = OpenDetail();
+  ASSERT_TRUE(detail);
+  const Peak* peak = FindObjectOfType<Peak>();
+  const int selected = Peak::selectId;
+  ASSERT_GE(selected, 0);
+  const Component* parts[] = {detail->title[1].get(), detail->icon[0].get(), detail->line.get()};
+  for (const Component* part : parts) {
+    const Vector2 at = ScreenRectOf(part).center();
+    const GameObject* hit = ui::Raycast(at);
+    ASSERT_TRUE(hit && hit->name == "DetailPanel") << part->gameObject()->name << " lies on the panel's ground";
+    TapAt(at);
+    EXPECT_TRUE(Detail::open) << part->gameObject()->name;
+    EXPECT_EQ(Peak::selectId, selected) << part->gameObject()->name;
+    EXPECT_TRUE(peak->selectPeak.empty()) << part->gameObject()->name << ": no tap cluster";
+  }
+  EXPECT_TRUE(device.android.toasts.empty());
+  EXPECT_TRUE(device.clipboard.writes.empty());
+}
+
 }  // namespace
 }  // namespace orolume

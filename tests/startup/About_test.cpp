@@ -125,6 +125,8 @@ struct CloseCase {
   const char* name;
   bool backKey;  // else the back button
 };
+// Printed by name, so that the listed test names are the same in every build.
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class AboutCloseTest : public AboutTest, public ::testing::WithParamInterface<CloseCase> {};
 
@@ -185,6 +187,7 @@ struct OrderCase {
   const char* button;  // the button that opens the other window
   const bool* open;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class AboutBackOrderTest : public AboutTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -329,6 +332,7 @@ struct LayoutCase {
   Vector2 backAt, picture;
   float headerY;  // the title's place before any scrolling
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 class AboutLayoutTest : public AboutTest, public ::testing::WithParamInterface<LayoutCase> {};
 

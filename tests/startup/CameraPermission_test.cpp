@@ -94,6 +94,8 @@ struct ConfirmCase {
   std::vector<std::string> failing;  // bridge methods that fail
   bool pageOpens;
 };
+// Printed by name, so that the listed test names are the same in every build.
+void PrintTo(const ConfirmCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraPermissionConfirmTest : public CameraPermissionTest,
                                     public ::testing::WithParamInterface<ConfirmCase> {};
@@ -146,6 +148,7 @@ struct CloseCase {
   float dragUnits;  // along the screen, for a drag
   bool closes;
 };
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
 
 class CameraPermissionCloseTest : public CameraPermissionTest, public ::testing::WithParamInterface<CloseCase> {};
 

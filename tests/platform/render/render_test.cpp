@@ -11,6 +11,7 @@
 #include <iterator>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,6 +194,38 @@ TEST_F(RenderTest, HeadlessFramesSyncTheirCamerasButDrawOnlyWhenAsked) {
   engine.readBackHook = nullptr;
   Renderer::ReadScreen();
   EXPECT_EQ(probe->drawn, 2) << "outside the end of a frame the last one is read";
+}
+
+// The renderer joins each engine afresh, even one built where the last one
+// stood: it draws the new engine's frames, and never hands out the last
+// engine's picture.
+TEST(RenderEngines, AnEngineBuiltAfterAnotherDrawsItsOwnFrames) {
+  std::optional<Engine> engine;  // one place, so that the second engine takes the first one's address
+  device::Device first;
+  first.screen.width = 80;
+  first.screen.height = 60;
+  engine.emplace(first);
+  GameObject* eye = GameObject::Create("Camera");
+  eye->AddComponent<Camera>();
+  eye->AddComponent<CameraImageSource>();
+  Renderer::RequestFrame();
+  engine->Frame();
+  ASSERT_EQ(Renderer::ReadScreen().width(), 80);
+  engine.reset();
+
+  device::Device second;
+  second.screen.width = 40;
+  second.screen.height = 30;
+  engine.emplace(second);
+  eye = GameObject::Create("Camera");
+  eye->AddComponent<Camera>();
+  eye->AddComponent<CameraImageSource>();
+  auto* probe = eye->AddComponent<FrameProbe>();
+  EXPECT_EQ(Renderer::ReadScreen().width(), 40) << "the new engine's picture, not the last one's";
+  Renderer::RequestFrame();
+  engine->Frame();
+  EXPECT_EQ(probe->synced, 2) << "its frames sync the camera";
+  EXPECT_EQ(probe->drawn, 2) << "and draw when asked";
 }
 
 // Behind a near hill the valley is hidden and passed quickly; a farther,

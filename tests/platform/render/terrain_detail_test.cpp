@@ -310,6 +310,8 @@ struct HiddenCase {
   int rowOfInterest;  // the first row of the block to find on the screen
   bool skyAbove;  // nothing behind it rises as high
 };
+// Printed by name, so that the listed test names are the same in every build.
+void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.name; }
 
 class HiddenGround : public ::testing::TestWithParam<HiddenCase> {};
 

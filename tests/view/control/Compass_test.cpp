@@ -255,6 +255,35 @@ TEST_F(CompassTest, ALongAbsenceRealignsHalfASecondAfterTheReturn) {
   }
 }
 
+// A return to the app stops a running turn of the offset where it stands,
+// after any absence and even while the view is frozen; only a long one
+// realigns, later.
+TEST_F(CompassTest, AReturnStopsARunningTurnWhereItStands) {
+  struct Case {
+    const char* name;
+    double awayMillis;
+    bool frozen;
+  };
+  for (const Case c : {Case{"1 s away", 1000, false}, Case{"1 s away, frozen", 1000, true}}) {
+    compass->firstTime = true;
+    Face(0);
+    compass->UpdateNorth(false, false);
+    Face(90, 90);
+    compass->UpdateNorth(true, false);
+    engine.Advance(0.2);
+    const float turning = compass->rotationOffset;
+    ASSERT_GT(turning, 0) << c.name;
+    ASSERT_LT(turning, 90) << c.name;
+    Locking::paused = c.frozen;
+    compass->OnApplicationFocus(false);
+    device.wallClockOffsetMillis += c.awayMillis;
+    compass->OnApplicationFocus(true);
+    engine.Advance(0.5);
+    EXPECT_EQ(compass->rotationOffset, turning) << c.name << ": the turn stops where it was";
+    Locking::paused = false;
+  }
+}
+
 // The lock in the real main view: the first tile aligns north, a drag lets
 // go of the lock, a tap on the header's button takes it again.
 class CompassSceneTest : public testing::MainSceneTest {};

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "frame/Setting.h"
 #include "frame/UI.h"
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
@@ -293,6 +294,51 @@ TEST_F(ControllerTest, ARealDragTurnsTheView) {
   engine.Advance(0.5);
   EXPECT_GT(Controller::yaw, 0) << "dragging left turns the view right";
   EXPECT_NEAR(controller->pitch, 0.0f, 1e-3);
+}
+
+// With the hold setting on, the outlines show only while the user touches
+// the view: a finger held still asks for them after 300 ms, the release lets
+// them go, and every later touch asks again. The fade itself is the
+// settings' own; here the direction of the last request tells what was asked.
+class ControllerHoldTest : public ControllerTest {
+ protected:
+  ControllerHoldTest() {
+    Setting::holdDisplay = true;
+    Setting::showLine = true;
+    Setting::lineRateTween = Tween();
+  }
+  ~ControllerHoldTest() override {
+    Setting::lineRateTween.Kill();
+    Setting::lineRateTween = Tween();
+    Setting::holdDisplay = false;
+    Setting::showLine = true;
+  }
+};
+
+TEST_F(ControllerHoldTest, AFingerHeldStillAsksForTheOutlinesAfter300MsOnEveryTouch) {
+  constexpr Vector2 kAt{300, 700};
+  engine.Frame();
+  device.TouchDown(0, kAt);
+  engine.Frame(0.01);
+  engine.Advance(0.25);
+  EXPECT_FALSE(Setting::lineRateTween) << "no request within 300 ms";
+  engine.Advance(0.1);
+  EXPECT_TRUE(Setting::lineRateTween) << "held past 300 ms";
+  EXPECT_TRUE(Setting::showLine);
+
+  for (int touch = 2; touch <= 3; ++touch) {
+    device.TouchUp(0, kAt);
+    engine.Advance(0.5);
+    EXPECT_FALSE(Setting::showLine) << "the release before touch " << touch << " lets them go";
+    device.TouchDown(0, kAt);
+    engine.Frame(0.01);
+    engine.Advance(0.25);
+    EXPECT_FALSE(Setting::showLine) << "touch " << touch << ": not within 300 ms";
+    engine.Advance(0.1);
+    EXPECT_TRUE(Setting::showLine) << "touch " << touch << ": held past 300 ms, they are asked for again";
+  }
+  device.TouchUp(0, kAt);
+  engine.Frame();
 }
 
 }  // namespace

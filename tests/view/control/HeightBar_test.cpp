@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frame/Footer.h"
 #include "frame/Header.h"
 #include "frame/UI.h"
 #include "platform/core/engine.h"
@@ -15,6 +16,7 @@
 #include "view/control/InfoPanel.h"
 #include "view/geo/GPS.h"
 #include "view/geo/Map.h"
+#include "view/peaks/PresentPeak.h"
 
 namespace orolume {
 namespace {
@@ -253,6 +255,51 @@ TEST_F(HeightBarTest, WithoutTheRigRootTheBarSaysSoOnceAndDoesNothing) {
   const auto errors = device.Lines(LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("\"AR Session Origin\""), std::string::npos) << errors[0];
+}
+
+// The bar is 14 density units thick in every hold. Upright it stands on the
+// axis of the header's outermost button column, at the screen's middle
+// height; in landscape it lies across the screen's middle, its upper edge 2
+// units below the footer's height plus the present-peak bar's.
+TEST_F(HeightBarTest, TheBarsOwnLayoutUprightAndInLandscape) {
+  Footer::height = 150;
+  PresentPeak::portraitHeight = 80;
+  const float d = UI::dpiScale;
+  const float thickness = 14 * d;
+  struct Case {
+    const char* name;
+    int orientation;
+    bool landscape, flip;
+    float turn;  // degrees about the screen normal, read back in [0, 360)
+    Vector2 centre;
+    float touchRight;  // bar units beyond the right anchor
+  } cases[] = {
+      {"portrait", 0, false, false, 0, {UI::width - 60, UI::height / 2}, 60},
+      {"portrait upside down", 2, false, true, 0, {UI::width - 60, UI::height / 2}, 60},
+      {"landscape", 1, true, false, 270, {UI::width / 2, 150 + 80 - thickness / 2 - 2 * d}, 20},
+      {"landscape flipped", 3, true, true, 270, {UI::width / 2, 150 + 80 - thickness / 2 - 2 * d}, 20},
+  };
+  for (const Case& c : cases) {
+    UI::orientation = c.orientation;
+    UI::landscape = c.landscape;
+    UI::flip = c.flip;
+    engine.Frame(kFrame);
+    const float s = bar->rect->localScale().x;
+    EXPECT_FLOAT_EQ(s, thickness / bar->width) << c.name;
+    EXPECT_EQ(bar->rect->localEulerAngles().z, c.turn) << c.name;
+    const Rect r = bar->rect->ScreenRect();
+    EXPECT_NEAR(r.center().x, c.centre.x, 0.01f) << c.name;
+    EXPECT_NEAR(r.center().y, c.centre.y, 0.01f) << c.name;
+    EXPECT_NEAR(c.landscape ? r.height : r.width, thickness, 0.01f) << c.name << ": its thickness";
+    EXPECT_NEAR(c.landscape ? r.width : r.height, bar->height * s, 0.01f) << c.name << ": its length";
+    EXPECT_EQ(bar->touchArea->offsetMin(), (Vector2{-60, 0})) << c.name;
+    EXPECT_EQ(bar->touchArea->offsetMax(), (Vector2{c.touchRight, 0})) << c.name;
+  }
+  UI::orientation = 0;
+  UI::landscape = false;
+  UI::flip = false;
+  Footer::height = 0;
+  PresentPeak::portraitHeight = 0;
 }
 
 }  // namespace

@@ -197,11 +197,19 @@ TEST_F(RulerSliderTest, ADragBeforeTheFirstLayoutMovesNothing) {
   fov->OnPointerUp(e);
 }
 
-class FOVStoredTest : public RulerSliderTest,
-                      public ::testing::WithParamInterface<std::tuple<float, const char*, float>> {};
+struct StoredFOV {
+  float stored;  // 0: none stored
+  const char* text;
+  float value;
+  const char* name;
+};
+// Printed by name, so that the listed test names are the same in every build.
+void PrintTo(const StoredFOV& c, std::ostream* os) { *os << c.name; }
+
+class FOVStoredTest : public RulerSliderTest, public ::testing::WithParamInterface<StoredFOV> {};
 
 TEST_P(FOVStoredTest, AtAnARFieldOfView60_3TheStoredOneIsReAppliedWithinTheRange) {
-  const auto [stored, text, value] = GetParam();
+  const auto [stored, text, value, name] = GetParam();
   if (stored != 0) StoreFloat("fov", stored);
   BootShowing(0);
   FOVSlider* fov = rulers.fov;
@@ -212,10 +220,11 @@ TEST_P(FOVStoredTest, AtAnARFieldOfView60_3TheStoredOneIsReAppliedWithinTheRange
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, FOVStoredTest,
-                         ::testing::Values(std::make_tuple(70.0f, "65.0°", 4.7f),
-                                           std::make_tuple(58.0f, "58.0°", -2.3f),
-                                           std::make_tuple(0.0f, "60.3°", 0.0f),
-                                           std::make_tuple(-3.0f, "60.3°", 0.0f)));
+                         ::testing::Values(StoredFOV{70.0f, "65.0°", 4.7f, "Stored70"},
+                                           StoredFOV{58.0f, "58.0°", -2.3f, "Stored58"},
+                                           StoredFOV{0.0f, "60.3°", 0.0f, "Absent"},
+                                           StoredFOV{-3.0f, "60.3°", 0.0f, "StoredMinus3"}),
+                         [](const ::testing::TestParamInfo<StoredFOV>& info) { return std::string(info.param.name); });
 
 TEST_F(RulerSliderTest, TheStoredFieldOfViewFollowsTheARCameraUntilTheFirstPress) {
   StoreFloat("fov", 58);

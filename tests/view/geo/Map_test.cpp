@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "platform/world/terrain.h"
 #include "platform/core/time.h"
+#include "view/control/HeightBar.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/peaks/Peak.h"
 
@@ -224,6 +226,37 @@ TEST_F(MapTest, ATileSceneWithoutItsRootGetsAPlaceholder) {
   EXPECT_EQ(Map::usedTerrain.size(), 8u);
   EXPECT_THAT(device.Lines(LogLevel::Error), ::testing::Contains(::testing::HasSubstr("tile 8 holds no root")));
   EXPECT_FALSE(LoadingTerrain::open) << "the chain went on";
+}
+
+// The height bar may lower the view down to the datum under the rig; while
+// the rig moves to lower ground that bound rises with it on every step of
+// the move, not only once it has arrived.
+TEST_F(MapTest, TheRigsMoveClampsTheHeightOffsetAtEveryStep) {
+  SetUpWorld(1000);
+  map->UpdateLocation(kDefaultLon, kDefaultLat, 0);
+  engine.Advance(5);
+  map->UpdateLocation(kDefaultLon, kDefaultLat, 1500);  // flying: the view rises to the altitude
+  engine.Advance(2);
+  ASSERT_EQ(rig->transform()->position().y, 1500.0f);
+  HeightBar::rigRoot = rig->transform();
+  HeightBar::direction = -1;
+  HeightBar::altitude = -1450;
+
+  map->UpdateLocation(kDefaultLon, kDefaultLat, 0);  // landed: back down to the ground at 1000
+  float last = 1500;
+  for (int step = 0; step < 8; ++step) {
+    engine.Advance(0.1);
+    const float height = rig->transform()->position().y;
+    ASSERT_LT(height, last) << "step " << step << ": the rig is still moving down";
+    last = height;
+    EXPECT_EQ(HeightBar::altitude, std::max(-1450.0f, -height)) << "step " << step << ", the rig at " << height;
+  }
+  engine.Advance(1);
+  EXPECT_EQ(HeightBar::altitude, -1000.0f);
+
+  HeightBar::rigRoot = nullptr;
+  HeightBar::direction = 0;
+  HeightBar::altitude = 0;
 }
 
 }  // namespace

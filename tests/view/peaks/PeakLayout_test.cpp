@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/Footer.h"
 #include "frame/Header.h"
 #include "frame/Setting.h"
 #include "frame/UI.h"
@@ -14,8 +15,10 @@
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
 #include "scenes/Scenes.h"
+#include "view/control/CompassBar.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"
+#include "view/peaks/PresentPeak.h"
 
 namespace orolume {
 namespace {
@@ -324,6 +327,116 @@ TEST_F(PeakLayoutTest, TheBackKeysEmptyTapLowersTheCluster) {
   Layout();
   EXPECT_TRUE(peak->selectPeak.empty());
   EXPECT_FALSE(Label(a)->selected);
+}
+
+// The four ways the UI can be held; the fixture puts the hold and the bars'
+// heights back when a test ends.
+struct Hold {
+  const char* name;
+  int orientation;
+  bool landscape, flip;
+};
+constexpr Hold kHolds[] = {
+    {"portrait", 0, false, false},
+    {"landscape", 1, true, false},
+    {"portrait upside down", 2, false, true},
+    {"landscape flipped", 3, true, true},
+};
+
+class PeakLayoutHoldTest : public PeakLayoutTest {
+ protected:
+  ~PeakLayoutHoldTest() override {
+    HoldAs({"portrait", 0, false, false});
+    Header::height = 0;
+    Footer::height = 0;
+    PresentPeak::portraitHeight = 0;
+    PresentPeak::landscapeHeight = 0;
+    CompassBar::landscapeHeight = 0;
+  }
+
+  static void HoldAs(const Hold& hold) {
+    UI::orientation = hold.orientation;
+    UI::landscape = hold.landscape;
+    UI::flip = hold.flip;
+  }
+};
+
+// Each row hangs from the user's own edge, inset by the bar that stands
+// there: upside down the footer and the present-peak bar are at the top.
+TEST_F(PeakLayoutHoldTest, TheRowsInsetsAreTheBarsAtTheUsersTopAndBottom) {
+  Header::height = 200;
+  Footer::height = 100;
+  PresentPeak::portraitHeight = 50;
+  CompassBar::landscapeHeight = 70;
+  PresentPeak::landscapeHeight = 40;
+  struct Case {
+    Hold hold;
+    float length, top, bottom;
+  } cases[] = {
+      {kHolds[0], kHeight, 200, 150},
+      {kHolds[1], kWidth, 70, 40},
+      {kHolds[2], kHeight, 150, 200},
+      {kHolds[3], kWidth, 70, 40},
+  };
+  for (const Case& c : cases) {
+    HoldAs(c.hold);
+    engine.Advance(1.2);  // past a row's depth animation
+    const float free = c.length - c.top - c.bottom;
+    EXPECT_FLOAT_EQ(peak->lastTopDist, c.top + 0.25f * free) << c.hold.name;
+    EXPECT_FLOAT_EQ(peak->lastBottomDist, c.bottom + 0.25f * free) << c.hold.name;
+    EXPECT_FLOAT_EQ(peak->topDistValue, peak->lastTopDist) << c.hold.name;
+    EXPECT_FLOAT_EQ(Peak::maxLabelHeight, 0.4f * free) << c.hold.name;
+  }
+}
+
+// A label's reach is measured from the user's top edge for the top row and
+// from the user's bottom edge for the bottom row, whichever way it is held.
+TEST_F(PeakLayoutHoldTest, ALabelsReachIsMeasuredFromTheUsersOwnEdge) {
+  const float x = 300, y = 1500;  // the second label overlaps the first and takes the bottom row
+  struct Case {
+    Hold hold;
+    float fromTop, fromBottom;
+  } cases[] = {
+      {kHolds[0], kHeight - y, y},
+      {kHolds[1], kWidth - x, x},
+      {kHolds[2], y, kHeight - y},
+      {kHolds[3], x, kWidth - x},
+  };
+  const int top = AddLabel(x, y);
+  const int bottom = AddLabel(x, y);
+  for (const Case& c : cases) {
+    HoldAs(c.hold);
+    Layout();
+    ASSERT_FALSE(Label(top)->isBottom) << c.hold.name;
+    ASSERT_TRUE(Label(bottom)->isBottom) << c.hold.name;
+    EXPECT_FLOAT_EQ(Label(top)->tall, c.fromTop) << c.hold.name;
+    EXPECT_FLOAT_EQ(Label(bottom)->tall, c.fromBottom) << c.hold.name;
+  }
+}
+
+// When the bars leave too little of the screen, a row's plates would reach
+// into the bar at the other edge: they are hidden though their points lie
+// deeper than the row.
+TEST_F(PeakLayoutHoldTest, APlateThatWouldReachIntoTheOtherBarIsHidden) {
+  const int top = AddLabel(300, 100);      // far from the top edge
+  const int bottom = AddLabel(300, 2240);  // far from the bottom edge, and over the first
+  struct Case {
+    float header, footer;
+    bool shown;
+  } cases[] = {{600, 600, true}, {1200, 1140, false}};
+  for (const Case& c : cases) {
+    Header::height = c.header;
+    Footer::height = c.footer;
+    engine.Advance(1.2);
+    for (int id : {top, bottom}) {
+      const PeakPoint* label = Label(id);
+      ASSERT_EQ(label->isBottom, id == bottom);
+      EXPECT_GT(label->tall, label->finalCut) << "deeper than the row's target";
+      EXPECT_GT(label->tall, label->currentCut) << "and than its depth";
+      EXPECT_EQ(label->visible, c.shown) << "bars of " << c.header << " and " << c.footer << ", label " << id;
+      EXPECT_EQ(label->label->gameObject()->activeInHierarchy(), c.shown) << "its plate";
+    }
+  }
 }
 
 }  // namespace

@@ -13,7 +13,10 @@
 #include "platform/core/engine.h"
 #include "platform/world/physics.h"
 #include "platform/world/terrain.h"
+#include "platform/ui/ui.h"
+#include "scenes/Detail.h"
 #include "scenes/Scenes.h"
+#include "view/peaks/Detail.h"
 #include "view/peaks/PeakPoint.h"
 #include "view/peaks/PresentPeak.h"
 
@@ -347,6 +350,51 @@ TEST_F(PeakTest, BackKeyEndsTheSelectionThenEmptiesTheClusterThenQuits) {
   device.PressBack();
   engine.Frame();
   EXPECT_GT(UI::doubleClickTime, 0.0) << "with neither, the quit rule prompts";
+}
+
+// Pressing another label while the detail panel shows one peak fills the
+// open panel with the other: it neither closes nor opens again, so it does
+// not start the pause that a closing window gives the back key.
+TEST_F(PeakTest, SwitchingToAnotherPeakKeepsTheDetailPanelOpen) {
+  GameObject* ui = GameObject::CreateUI("Canvas");
+  ui->AddComponent<Canvas>();
+  Detail* detail = scenes::BuildDetail(ui, peak->viewCamera.get());
+  peak->detail = detail;
+  const int a = AddPeak(1000, 50, 0);
+  const int b = AddPeak(1000, 50, 300);
+  peak->SetPeakRange(1);
+  FinishPass();
+  engine.Frames(3);  // the panel's first layout closes it
+  ASSERT_FALSE(detail->gameObject()->activeSelf());
+  device.wallClockStartMillis = 1e12;
+  Loading::open = false;  // the start-up screen has closed
+  Detail::open = false;
+  UI::windowCloseTime = 0;
+
+  peak->PressLabel(a);
+  ASSERT_TRUE(peak->CheckSelectLabel());
+  engine.Advance(0.5);
+  ASSERT_TRUE(Detail::open);
+  ASSERT_EQ(detail->rate, 1.0f);
+
+  peak->PressLabel(b);
+  ASSERT_TRUE(peak->CheckSelectLabel());
+  EXPECT_EQ(Peak::selectId, b);
+  EXPECT_EQ(detail->peakName->text, peak->data[static_cast<std::size_t>(b)].name);
+  EXPECT_EQ(UI::windowCloseTime, 0) << "no window began to close";
+  for (int frame = 0; frame < 30; ++frame) {
+    engine.Frame();
+    ASSERT_EQ(detail->rate, 1.0f) << "frame " << frame << ": no closing or opening";
+    ASSERT_TRUE(detail->gameObject()->activeSelf()) << "frame " << frame;
+  }
+
+  // So the back key right after the switch ends the selection at once.
+  peak->PressLabel(a);
+  ASSERT_TRUE(peak->CheckSelectLabel());
+  device.PressBack();
+  engine.Frame();
+  EXPECT_EQ(Peak::selectId, -1);
+  EXPECT_FALSE(Detail::open);
 }
 
 }  // namespace
