@@ -46,6 +46,7 @@ Image* Paint(GameObject* g, Color color, bool takesTouches = false) {
   auto* image = g->AddComponent<Image>();
   image->color = color;
   image->raycastTarget = takesTouches;
+  image->plainFill = true;  // the track, the knob and the popup's ground
   return image;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/scene.h"
 #include "scenes/About.h"
 #include "scenes/Advertisement.h"
+#include "scenes/Artwork.h"
 #include "scenes/Builder.h"
 #include "scenes/CameraPermission.h"
 #include "scenes/CompassBar.h"
@@ -159,7 +160,9 @@ void BuildMap() {
   auto* spinner = spinnerNode->AddComponent<LoadingTerrain>();
   spinner->group = spinnerNode->AddComponent<platform::CanvasGroup>();
   GameObject* spinnerImage = Box("Spinner", spinnerNode, {0.5f, 0.5f}, {100, 100});
-  spinnerImage->AddComponent<platform::Image>()->raycastTarget = false;
+  auto* arc = spinnerImage->AddComponent<platform::Image>();
+  arc->sprite = SpinnerSprite();
+  arc->raycastTarget = false;
   spinner->image = Rect(spinnerImage);
   spinner->advertisement = advert;
   // Over the view and the bars, under the panels.
@@ -167,35 +170,52 @@ void BuildMap() {
 
   // The start-up screen, last so that it covers everything while it shows.
   GameObject* loadingRoot = Panel("Loading", canvas);
-  loadingRoot->AddComponent<platform::Image>()->color = UI::themeColor;
+  AddFill(loadingRoot, UI::themeColor, true);
   loadingRoot->AddComponent<platform::CanvasGroup>();
   Loading* loading = loadingRoot->AddComponent<Loading>();
-  GameObject* loadingPanel = Box("Panel", loadingRoot, {0.5f, 0.5f}, {0, 400});
+  // A column of the icon and the message, as tall as they are, with the
+  // button hanging below it: a longer message pushes the button down.
+  GameObject* loadingPanel = Box("Panel", loadingRoot, {0.5f, 0.5f}, {0, 0});
   Rect(loadingPanel)->anchorMin = {0, 0.5f};
   Rect(loadingPanel)->anchorMax = {1, 0.5f};
   auto* column = loadingPanel->AddComponent<platform::VerticalLayoutGroup>();
   column->childAlignment = platform::TextAnchor::UpperCenter;
-  column->childControlWidth = false;
-  column->childControlHeight = false;
-  GameObject* icon = Box("Icon", loadingPanel, {0.5f, 0.5f}, {60, 60});
-  icon->AddComponent<platform::Image>()->raycastTarget = false;
-  GameObject* infoNode = Box("Info", loadingPanel, {0.5f, 0.5f}, {600, 120});
+  column->childControlWidth = true;
+  column->childControlHeight = true;
+  loadingPanel->AddComponent<platform::ContentSizeFitter>()->verticalFit =
+      platform::ContentSizeFitter::FitMode::PreferredSize;
+  // Centred on the column's top edge: the column's top padding holds its lower half.
+  GameObject* icon = Box("Icon", loadingPanel, {0.5f, 1}, {60, 60});
+  Rect(icon)->pivot = {0.5f, 0.5f};
+  auto* iconSlot = icon->AddComponent<platform::LayoutElement>();
+  iconSlot->ignoreLayout = true;
+  auto* mark = icon->AddComponent<platform::Image>();
+  mark->sprite = MarkSprite();
+  mark->raycastTarget = false;
+  GameObject* infoNode = GameObject::CreateUI("Info", loadingPanel);
   auto* info = infoNode->AddComponent<platform::Text>();
   info->alignment = platform::TextAnchor::MiddleCenter;
+  info->color = platform::Color::white();
+  // Within the column: a long message takes more lines, not more width.
+  info->wrap = true;
   info->raycastTarget = false;
   GameObject* gapNode = Inactive(Box("EllipsisGap", infoNode, {1, 0.5f}, {40, 120}));
   auto* gap = gapNode->AddComponent<platform::Text>();
   gap->text = std::string(1, ' ');  // not from a literal: GCC 12 warns of a false overlap there
   gap->raycastTarget = false;
-  // The button hangs below the column from a holder of its own, so the
-  // column's layout leaves its place alone.
-  GameObject* buttonHolder = Box("ButtonHolder", loadingRoot, {0.5f, 0.4f}, {0, 0});
-  GameObject* buttonNode = Inactive(Box("Button", buttonHolder, {0.5f, 1}, {1000, 240}));
-  auto* buttonBorder = buttonNode->AddComponent<platform::Image>();
+  // Hung from the column's lower edge, outside its layout, so the screen's
+  // code places it below the message.
+  GameObject* buttonNode = Inactive(Box("Button", loadingPanel, {0.5f, 0}, {1000, 240}));
+  Rect(buttonNode)->pivot = {0.5f, 1};
+  buttonNode->AddComponent<platform::LayoutElement>()->ignoreLayout = true;
   auto* loadingButton = buttonNode->AddComponent<LoadingButton>();
+  // The border is an object of its own: a press scales it, while the
+  // button's own scale is the layout's.
+  auto* buttonBorder = AddFill(Panel("Border", buttonNode), platform::Color::white(), true);
   GameObject* buttonLabel = Panel("Text", buttonNode);
   auto* buttonText = buttonLabel->AddComponent<platform::Text>();
   buttonText->fontSize = 100;
+  buttonText->color = UI::themeColor;
   buttonText->alignment = platform::TextAnchor::MiddleCenter;
   buttonText->raycastTarget = false;
   loadingButton->buttonBorder = buttonBorder;
@@ -213,6 +233,7 @@ void BuildMap() {
   photo->hideUI = {header->GetComponent<platform::CanvasGroup>(), footer->GetComponent<platform::CanvasGroup>()};
   GameObject* shutter = Panel("Shutter", canvas);
   auto* shutterImage = shutter->AddComponent<platform::Image>();
+  shutterImage->plainFill = true;
   shutterImage->color = platform::Color(1, 1, 1, 0.8f);
   shutterImage->raycastTarget = false;
   photo->shutter = shutter->AddComponent<platform::CanvasGroup>();

@@ -84,6 +84,7 @@ Image* Paint(GameObject* g, Color color, bool hit = false) {
   auto* image = g->AddComponent<Image>();
   image->color = color;
   image->raycastTarget = hit;
+  image->plainFill = true;  // the band, the strip, the pointer and the ticks
   return image;
 }
 

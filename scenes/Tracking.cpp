@@ -84,6 +84,7 @@ Tracking* BuildBanner(GameObject* canvas, ARSessionComponent* arSession) {
   // Its pivot, size and scale are the banner's; hit only while it stands open.
   GameObject* panel = Box("Panel", root, {0.5f, 0.5f}, {0, 0});
   Image* panelImage = panel->AddComponent<Image>();
+  panelImage->plainFill = true;
   panelImage->color = kBannerColor;
   panelImage->raycastTarget = false;
   tracking->panelImage = panelImage;
@@ -140,6 +141,7 @@ TrackingInfo* BuildHelp(GameObject* canvas) {
   GameObject* confirm = GameObject::CreateUI("Confirm", panel);
   confirm->AddComponent<LayoutElement>()->preferredHeight = kConfirmHeight;
   Image* confirmImage = confirm->AddComponent<Image>();
+  confirmImage->plainFill = true;
   confirmImage->color = UI::themeColor;
   // Hit only once the panel stands open.
   confirmImage->raycastTarget = false;
