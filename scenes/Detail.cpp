@@ -114,7 +114,7 @@ Detail* BuildDetail(GameObject* parent, Camera* viewCamera) {
   stroke->raycastTarget = false;
   detail->line = Rect(line);
 
-  detail->item = {Row("Altitude", panel, IconName::Layers, "海拔", false),
+  detail->item = {Row("Altitude", panel, IconName::Height, "海拔", false),
                   Row("Distance", panel, IconName::Compass, "距離", false),
                   Row("List", panel, IconName::Info, "百岳", false),
                   Row("GpsItem", panel, IconName::Location, "座標", true)};

@@ -542,7 +542,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr IconName kAllIcons[] = {IconName::Camera,   IconName::Location, IconName::Compass, IconName::Lock,
                                   IconName::Layers,   IconName::Info,     IconName::Back,    IconName::Settings,
-                                  IconName::Spinner,  IconName::Warning,  IconName::Edit};
+                                  IconName::Spinner,  IconName::Warning,  IconName::Edit,    IconName::Pause,
+                                  IconName::Play,     IconName::Height};
 
 std::vector<bool> InkMask(const Texture2D& t) {
   std::vector<bool> mask;
