@@ -1,5 +1,7 @@
 // "Map": the main scene. It holds the screen hub first, so that the metrics
 // are computed before anything else is created or steps.
+#include <vector>
+
 #include "frame/Setting.h"
 #include "frame/StatusBar.h"
 #include "frame/Toast.h"
@@ -45,6 +47,7 @@
 #include "view/control/FOVSlider.h"
 #include "view/control/HeightBar.h"
 #include "view/control/InfoPanel.h"
+#include "view/control/Locking.h"
 #include "view/control/RollBar.h"
 #include "view/control/RulerSelector.h"
 #include "view/control/RulerSlider.h"
@@ -143,7 +146,7 @@ void BuildMap() {
   Controller* controller = surface->AddComponent<Controller>();
   GameObject* labels = Panel("Labels", surface);
   // Over the labels, under the bars and panels.
-  BuildTouchFeedback(surface, controller);
+  GameObject* touchFeedback = BuildTouchFeedback(surface, controller);
   GameObject* labelTemplate = Inactive(BuildLabelTemplate(canvas));
   PresentPeak* presentPeak = BuildPresentPeak(surface);
   // On the touch surface, so that presses on its rows reach the view.
@@ -228,9 +231,7 @@ void BuildMap() {
   loading->button = buttonNode;
   loading->loadingButton = loadingButton;
   loading->advertisement = advert;
-  // The bars stay out of the photo.
   TakePicture* photo = photoButton->GetComponent<TakePicture>();
-  photo->hideUI = {header->GetComponent<platform::CanvasGroup>(), footer->GetComponent<platform::CanvasGroup>()};
   GameObject* shutter = Panel("Shutter", canvas);
   auto* shutterImage = shutter->AddComponent<platform::Image>();
   shutterImage->plainFill = true;
@@ -239,8 +240,8 @@ void BuildMap() {
   photo->shutter = shutter->AddComponent<platform::CanvasGroup>();
   photo->shutter->alpha = 0;
   photo->shutter->blocksRaycasts = false;
-  BuildToast("Toast", canvas, false);
-  BuildToast("CenterToast", canvas, true);
+  Toast* toast = BuildToast("Toast", canvas, false);
+  Toast* centerToast = BuildToast("CenterToast", canvas, true);
 
   hub->arCamera = arCamera;
   hub->advertisement = Rect(advertisement);
@@ -293,6 +294,8 @@ void BuildMap() {
   // The roll bar under the compass strip, where the labels keep clear of it
   // and the detail panel, centred on the screen, leaves it alone.
   RollBar* rollBar = BuildRollBar(header->gameObject());
+  // The open tracking banner pushes the roll bar down, below itself.
+  header->below.emplace_back(BuildBannerRoom(header->gameObject(), tracking));
   header->below.emplace_back(static_cast<platform::RectTransform*>(rollBar->transform()));
   outlines->fovSlider = RulersOf(*rulers).fov;
   HeightBar* heightBar = BuildHeightBar(canvas, cameraOffset, gps);
@@ -300,7 +303,7 @@ void BuildMap() {
 
   // The freeze button in the header; the freeze hides the whole interface
   // while it captures the camera image.
-  BuildLocking(header->locking.get(), canvas->AddComponent<platform::CanvasGroup>(), outlines, arSession,
+  Locking* locking = BuildLocking(header->locking.get(), canvas->AddComponent<platform::CanvasGroup>(), outlines, arSession,
                arCamera->transform(), header->compass->GetComponent<Compass>(), outlines->postprocessMaterial);
 
   // The notice covers the view under the start-up screen, which fades off it;
@@ -340,6 +343,29 @@ void BuildMap() {
   // The developer overlay, last on the canvas so that it lies over the whole
   // interface and fades out with it; it shows the location service's status.
   BuildDebugOverlay(canvas, controller, outlines->postprocessMaterial, arSession, gps, advert);
+
+  // A photo is the view with its labels and the present-peak bar: every
+  // other part of the interface over the view fades out for it. Each gets a
+  // group of its own, which no code of the part writes.
+  const auto photoGroup = [](platform::Component* part) {
+    return part ? part->gameObject()->AddComponent<platform::CanvasGroup>() : nullptr;
+  };
+  photo->hideUI = {header->GetComponent<platform::CanvasGroup>(), footer->GetComponent<platform::CanvasGroup>()};
+  const std::vector<platform::Component*> parts{canvas->transform()->Find("CompassBar"),
+                                                advert,
+                                                spinner,
+                                                tracking->transform(),
+                                                heightBar->transform()->parent(),
+                                                touchFeedback->transform(),
+                                                detail,
+                                                surface->transform()->Find("Grid"),
+                                                locking,
+                                                toast,
+                                                centerToast,
+                                                canvas->transform()->Find("DebugCanvas")};
+  for (platform::Component* part : parts) {
+    if (platform::CanvasGroup* group = photoGroup(part)) photo->hideUI.emplace_back(group);
+  }
 }
 
 void RegisterAll() {
