@@ -49,11 +49,16 @@ void Header::Update() {
     if (button) button->sizeDelta = {size, size};
   }
   gap = size / 5;
-  if (about) about->anchoredPosition = {gap, -gap};
-  if (compass) compass->anchoredPosition = {-gap, -gap};
-  if (setting) setting->anchoredPosition = {-size - gap, -gap};
-  if (locking) locking->anchoredPosition = {-2 * size - gap, -gap};
+  // The buttons hang from the screen's top, so their row starts below the
+  // top inset, where navHeight counts it; at the top edge they would lie
+  // under the status bar.
+  const float rowTop = UI::paddingTop;
+  if (about) about->anchoredPosition = {gap, -rowTop - gap};
+  if (compass) compass->anchoredPosition = {-gap, -rowTop - gap};
+  if (setting) setting->anchoredPosition = {-size - gap, -rowTop - gap};
+  if (locking) locking->anchoredPosition = {-2 * size - gap, -rowTop - gap};
   SetHeight(nav.get(), size + 2 * gap);
+  if (nav) nav->anchoredPosition = {nav->anchoredPosition.x, -rowTop};
   sidePadding = gap + size * 0.5f;
   navHeight = (padding ? padding->sizeDelta.y : UI::paddingTop) + size + 2 * gap;
   float strip = 0;

@@ -126,7 +126,7 @@ void Title(GameObject* content, const char* words) { Words(GameObject::CreateUI(
 void Separator(GameObject* content) {
   GameObject* block = GameObject::CreateUI("Line", content);
   Column(block);
-  AddImage(GameObject::CreateUI("Line", block), kLineColor);
+  AddFill(GameObject::CreateUI("Line", block), kLineColor);
 }
 
 // A link's text, with the tap area the page stretches beyond it.
@@ -228,7 +228,7 @@ About* BuildAbout(GameObject* canvas, RectTransform* button, GameObject* before)
   // The page itself: its image takes the touches while it is open, and the
   // drags that scroll it.
   GameObject* panel = Panel("Panel", root);
-  AddImage(panel, kPage, true);
+  AddFill(panel, kPage, true);
   about->panel = Rect(panel);
   about->panelGroup = panel->AddComponent<CanvasGroup>();
   panel->AddComponent<RectMask2D>();
@@ -237,7 +237,7 @@ About* BuildAbout(GameObject* canvas, RectTransform* button, GameObject* before)
 
   // The header area's colour, behind the title; the column's page covers it
   // as it scrolls up.
-  AddImage(Panel("HeaderBack", panel), UI::themeColor);
+  AddFill(Panel("HeaderBack", panel), UI::themeColor);
   GameObject* header = Box("HeaderContent", panel, {0.5f, 1}, {kHeaderWidth, kHeaderHeight});
   Rect(header)->pivot = {0.5f, 0.5f};
   about->headerContent = Rect(header);
@@ -261,7 +261,7 @@ About* BuildAbout(GameObject* canvas, RectTransform* button, GameObject* before)
   scroll->content = Rect(column);
 
   GameObject* content = GameObject::CreateUI("Content", column);
-  AddImage(content, kPage);
+  AddFill(content, kPage);
   about->contentLayout = Column(content);
   BuildContent(content);
 
@@ -269,7 +269,7 @@ About* BuildAbout(GameObject* canvas, RectTransform* button, GameObject* before)
   Rect(tail)->anchorMin = {0, 0};
   Rect(tail)->anchorMax = {1, 0};
   Rect(tail)->pivot = {0.5f, 1};
-  AddImage(tail, kPage);
+  AddFill(tail, kPage);
   // The ridge stands on the page's top edge, the shadow falls below it.
   GameObject* picture = Overlay(Box("Picture", column, {0.5f, 1}, {0, 0}));
   Rect(picture)->pivot = {0.5f, 0};
@@ -287,7 +287,7 @@ About* BuildAbout(GameObject* canvas, RectTransform* button, GameObject* before)
   GameObject* inset = Box("Inset", root, {0.5f, 1}, {0, 0});
   Rect(inset)->anchorMin = {0, 1};
   Rect(inset)->anchorMax = {1, 1};
-  AddImage(inset, UI::themeColor);
+  AddFill(inset, UI::themeColor);
   about->inset = Rect(inset);
   about->insetGroup = inset->AddComponent<CanvasGroup>();
   if (button) BuildAboutButton(button, about);

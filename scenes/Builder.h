@@ -94,6 +94,13 @@ inline platform::Image* AddImage(platform::GameObject* g, platform::Color color,
   return image;
 }
 
+// A flat colour on purpose: a mask, a background, a bar or a line.
+inline platform::Image* AddFill(platform::GameObject* g, platform::Color color, bool hit = false) {
+  platform::Image* image = AddImage(g, color, hit);
+  image->plainFill = true;
+  return image;
+}
+
 // A row of a fixed height in a column laid out from top to bottom.
 inline platform::GameObject* Row(const char* name, platform::GameObject* column, float height) {
   platform::GameObject* row = platform::GameObject::CreateUI(name, column);

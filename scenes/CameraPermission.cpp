@@ -53,6 +53,7 @@ CameraPermission* BuildCameraPermission(GameObject* canvas) {
   GameObject* confirm = GameObject::CreateUI("Confirm", panel);
   confirm->AddComponent<LayoutElement>()->preferredHeight = kConfirmHeight;
   Image* confirmImage = confirm->AddComponent<Image>();
+  confirmImage->plainFill = true;
   confirmImage->color = UI::themeColor;
   // Hit only once the panel stands open.
   confirmImage->raycastTarget = false;

@@ -54,6 +54,7 @@ Image* Paint(GameObject* g, Color color, std::shared_ptr<const Sprite> sprite = 
   auto* image = g->AddComponent<Image>();
   image->color = color;
   image->sprite = std::move(sprite);
+  image->plainFill = !image->sprite;  // without a sprite: the strip's bands, lines and ticks
   image->raycastTarget = false;
   return image;
 }

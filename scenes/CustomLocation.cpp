@@ -90,6 +90,7 @@ Field LabelledField(const char* rowName, const char* label, const char* fieldNam
   Rect(field)->SetOffsetMin({kLabelWidth, 0});
   // The field's background takes the tap that focuses it.
   Image* background = field->AddComponent<Image>();
+  background->plainFill = true;
   background->color = kFieldColor;
   InputField* input = field->AddComponent<InputField>();
   GameObject* textObject = Panel("Text", field);
@@ -172,12 +173,14 @@ GPSInfo* BuildGPSInfo(GameObject* canvas, GPS* gps, Loading* loading) {
 
   GameObject* line = Row("Line", panel, kLineHeight);
   Image* lineImage = line->AddComponent<Image>();
+  lineImage->plainFill = true;
   lineImage->color = kLineColor;
   lineImage->raycastTarget = false;
   info->line = Rect(line);
 
   GameObject* confirm = Row("Confirm", panel, kConfirmHeight);
   Image* confirmImage = confirm->AddComponent<Image>();
+  confirmImage->plainFill = true;
   confirmImage->color = UI::themeColor;
   // Hit only once the panel stands open.
   confirmImage->raycastTarget = false;
@@ -193,6 +196,7 @@ OutOfRange* BuildOutOfRange(GameObject* canvas, GPSInfo* gpsInfo) {
   GameObject* root = Panel("OutOfRange", canvas);
   GameObject* backdrop = Panel("Backdrop", root);
   Image* image = backdrop->AddComponent<Image>();
+  image->plainFill = true;
   // Its alpha follows the open rate; clear and untouchable until it opens.
   image->color = Color(UI::themeColor.r, UI::themeColor.g, UI::themeColor.b, 0);
   image->raycastTarget = false;
@@ -244,6 +248,7 @@ OutOfRange* BuildOutOfRange(GameObject* canvas, GPSInfo* gpsInfo) {
   outOfRange->button = Rect(buttonObject);
   GameObject* border = Panel("Border", buttonObject);
   outOfRange->buttonBorder = border->AddComponent<Image>();
+  outOfRange->buttonBorder->plainFill = true;
   outOfRange->buttonBorder->color = Color::white();
   GameObject* label = Panel("Text", buttonObject);
   outOfRange->buttonText = AddText(label, "自訂位置", kNoticeButtonFont, UI::themeColor, TextAnchor::MiddleCenter);

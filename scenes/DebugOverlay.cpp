@@ -97,7 +97,7 @@ Text* StatusText(const char* name, GameObject* content, float top, int lines, co
 Button* DebugAction(const char* name, GameObject* content, int index, float top, const char* label) {
   const float width = (kWidth - 4 * kMargin) / 3;
   GameObject* g = At(name, content, kMargin + static_cast<float>(index) * (width + kMargin), top, width, kButtonHeight);
-  AddImage(g, kButtonColor, true);
+  AddFill(g, kButtonColor, true);
   Button* button = g->AddComponent<Button>();
   AddText(Panel("Label", g), label, kButtonFontSize, kTextColor);
   return button;
@@ -115,7 +115,7 @@ DebugButton* BuildDebugOverlay(GameObject* canvas, Controller* controller, std::
   Rect(content)->pivot = {0, 1};
   auto* scale = content->AddComponent<DebugScale>();
   GameObject* backing = Panel("Backing", content);
-  auto* backingImage = AddImage(backing, kBacking);
+  auto* backingImage = AddFill(backing, kBacking);
 
   float top = kMargin;
   debug->info = StatusText("Info", content, top, 1, kCaption, kTextColor);

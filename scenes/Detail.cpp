@@ -61,7 +61,7 @@ Text* Words(std::string name, GameObject* parent, int fontSize, TextAnchor align
 
 HorizontalLayoutGroup* Row(std::string name, GameObject* panel, IconName glyph, const char* words, bool takesHits) {
   GameObject* row = GameObject::CreateUI(std::move(name), panel);
-  if (takesHits) row->AddComponent<Image>()->color = kHighlight;
+  if (takesHits) AddFill(row, kHighlight, true);
   auto* layout = row->AddComponent<HorizontalLayoutGroup>();
   layout->padding = kRowPadding;
   layout->childAlignment = TextAnchor::MiddleLeft;
@@ -84,7 +84,7 @@ Detail* BuildDetail(GameObject* parent, Camera* viewCamera) {
   detail->viewCamera = viewCamera;
 
   GameObject* panel = Box("DetailPanel", root, kCentre, {kPanelWidth, 0});
-  panel->AddComponent<Image>()->color = kBackdrop;
+  AddFill(panel, kBackdrop, true);
   detail->panel = Rect(panel);
   detail->panelGroup = panel->AddComponent<CanvasGroup>();
   auto* column = panel->AddComponent<VerticalLayoutGroup>();
@@ -94,6 +94,7 @@ Detail* BuildDetail(GameObject* parent, Camera* viewCamera) {
 
   GameObject* nameItem = GameObject::CreateUI("NameItem", panel);
   detail->peakNameImage = nameItem->AddComponent<Image>();
+  detail->peakNameImage->plainFill = true;
   detail->peakNameImage->color = kHighlight;
   auto* nameRow = nameItem->AddComponent<HorizontalLayoutGroup>();
   nameRow->padding = kNamePadding;
@@ -108,11 +109,12 @@ Detail* BuildDetail(GameObject* parent, Camera* viewCamera) {
   Rect(line)->anchorMin = {0, 0.5f};
   Rect(line)->anchorMax = {1, 0.5f};
   auto* stroke = line->AddComponent<Image>();
+  stroke->plainFill = true;
   stroke->color = kLineColor;
   stroke->raycastTarget = false;
   detail->line = Rect(line);
 
-  detail->item = {Row("Altitude", panel, IconName::Layers, "海拔", false),
+  detail->item = {Row("Altitude", panel, IconName::Height, "海拔", false),
                   Row("Distance", panel, IconName::Compass, "距離", false),
                   Row("List", panel, IconName::Info, "百岳", false),
                   Row("GpsItem", panel, IconName::Location, "座標", true)};

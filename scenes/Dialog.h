@@ -23,13 +23,14 @@ platform::GameObject* BuildDialog(Window& window, platform::GameObject* root, co
   // Black, dimmed by the open rate; hit only while the panel is open.
   GameObject* maskObject = Panel("Mask", root);
   window.mask = maskObject->AddComponent<Image>();
+  window.mask->plainFill = true;
   window.mask->color = Color(0, 0, 0, 0);
   window.mask->raycastTarget = false;
   maskButton = maskObject->AddComponent<MaskButton>();
 
   GameObject* panel = Box("Panel", root, {0.5f, 0.5f}, {look.width, 0});
   // Hit, so that a tap on the panel does not reach the mask behind it.
-  panel->AddComponent<Image>()->color = look.color;
+  AddFill(panel, look.color, true);
   window.panel = Rect(panel);
   window.panelGroup = panel->AddComponent<CanvasGroup>();
   auto* column = panel->AddComponent<VerticalLayoutGroup>();

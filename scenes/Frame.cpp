@@ -10,6 +10,7 @@
 #include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/Artwork.h"
 #include "scenes/Builder.h"
 #include "scenes/Scenes.h"
 #include "view/control/Compass.h"
@@ -112,6 +113,7 @@ Toast* BuildToast(const char* name, GameObject* parent, bool isCenter) {
   Toast* toast = object->AddComponent<Toast>();
   toast->group = object->AddComponent<CanvasGroup>();
   toast->image = object->AddComponent<Image>();
+  toast->image->plainFill = true;
   toast->image->color = kStrip;
   toast->image->raycastTarget = false;
   toast->errorColor = kToastError;
@@ -126,7 +128,7 @@ Toast* BuildToast(const char* name, GameObject* parent, bool isCenter) {
 
 PresentPeak* BuildPresentPeak(GameObject* parent) {
   GameObject* object = Box("PresentPeak", parent, {0.5f, 0.5f}, {0, 0});
-  object->AddComponent<Image>()->color = kBarColor;
+  AddFill(object, kBarColor, true);
   auto* row = object->AddComponent<HorizontalLayoutGroup>();
   row->padding = {30, 30, 12, 12};
   row->spacing = 12;
@@ -146,7 +148,11 @@ PresentPeak* BuildPresentPeak(GameObject* parent) {
   bar->altitude = Label("Altitude", object, 48);
   GameObject* border = Panel("Border", object);
   border->AddComponent<LayoutElement>()->ignoreLayout = true;
+  // A rim round the bar, inside its padding: the name, icon and altitude
+  // stay readable under it.
   bar->border = border->AddComponent<Image>();
+  bar->border->sprite = FrameSprite();
+  bar->border->type = Image::Type::Sliced;
   bar->border->raycastTarget = false;
   bar->hundredColor = kHundred;
   bar->smallHundredColor = kSmallHundred;

@@ -1,8 +1,8 @@
 // The height bar. Its own rectangle is the bar's design size, anchored at the
 // screen's centre; the bar's code scales it to its thickness, places it and
 // turns it with the screen. The popup is turned with the UI rather than with
-// the bar, so it stays at the screen's centre, where it reads the same way in
-// every orientation.
+// the bar, so that it reads the same way in every orientation; it stands
+// beside the bar, on the side of the screen's middle.
 //
 //   Height             the holder, over the whole screen
 //     HeightBar        the bar
@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "frame/UI.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
@@ -36,8 +37,12 @@ constexpr Vector2 kBarSize{40, 520};
 constexpr float kKnobLength = 80;
 constexpr float kTrackRestLength = 200;
 // The popup's design units; it is drawn at 0.2 density units each.
-constexpr int kInfoFont = 100;
+constexpr int kInfoFont = 60;
 constexpr int kInfoPadding = 30;
+
+constexpr float kInfoGapUnits = 4;  // between the bar and its popup
+// The arrow's share of its square, which is as high as the popup's text.
+constexpr int kArrowTexels = 32, kArrowMarginTexels = 8;
 
 constexpr Color kTrack{1, 1, 1, 0.35f};
 constexpr Color kInfoBackground{0, 0, 0, 0.55f};
@@ -46,7 +51,46 @@ Image* Paint(GameObject* g, Color color, bool takesTouches = false) {
   auto* image = g->AddComponent<Image>();
   image->color = color;
   image->raycastTarget = takesTouches;
+  image->plainFill = true;  // the track, the knob and the popup's ground
   return image;
+}
+
+// Keeps the popup beside the bar as the bar's code placed it this frame: left
+// of it in portrait, above it in landscape, where the bar lies along the
+// bottom; a gap away from its edge.
+class BesideBar : public Component {
+ public:
+  Ref<RectTransform> bar;
+
+  void LateUpdate() override {
+    auto* popup = dynamic_cast<RectTransform*>(transform());
+    if (!popup || !bar) return;
+    const float thickness = bar->rect().width * bar->localScale().x;
+    // Turned with the UI, the popup's width lies across the bar either way.
+    const float half = popup->rect().width * popup->localScale().x / 2;
+    const float away = thickness / 2 + kInfoGapUnits * UI::dpiScale + half;
+    const Vector2 at = bar->anchoredPosition;
+    popup->anchoredPosition = UI::landscape ? Vector2{at.x, at.y + away} : Vector2{at.x - away, at.y};
+  }
+};
+
+// An upward triangle inset in its square, so that it stands no taller than
+// the text's letters beside it.
+std::shared_ptr<const Sprite> ArrowSprite() {
+  const auto triangle = TriangleSprite("HeightArrowShape", kArrowTexels - 2 * kArrowMarginTexels, Pointing::kUp);
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = "HeightArrow";
+  sprite->width = sprite->height = kArrowTexels;
+  sprite->rgba.assign(static_cast<std::size_t>(kArrowTexels * kArrowTexels * 4), 0);
+  for (int y = 0; y < triangle->height; ++y) {
+    for (int x = 0; x < triangle->width; ++x) {
+      const std::size_t from = static_cast<std::size_t>((y * triangle->width + x) * 4);
+      const std::size_t to =
+          static_cast<std::size_t>(((y + kArrowMarginTexels) * kArrowTexels + x + kArrowMarginTexels) * 4);
+      for (int k = 0; k < 4; ++k) sprite->rgba[to + static_cast<std::size_t>(k)] = triangle->rgba[from + static_cast<std::size_t>(k)];
+    }
+  }
+  return sprite;
 }
 
 }  // namespace
@@ -87,7 +131,8 @@ HeightBar* BuildHeightBar(GameObject* parent, GameObject* cameraOffset, GPS* gps
   // Beside the text, in the row's left indent.
   GameObject* arrow = Box("Arrow", words, {0, 0.5f}, {0, 0});
   Rect(arrow)->pivot = {0.5f, 0.5f};
-  Paint(arrow, Color::white())->sprite = TriangleSprite("HeightArrow", 32, Pointing::kUp);
+  Paint(arrow, Color::white())->sprite = ArrowSprite();
+  info->AddComponent<BesideBar>()->bar = Rect(barNode);
 
   heightBar->bar = Rect(knob);
   heightBar->touchArea = Rect(touch);

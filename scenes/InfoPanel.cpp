@@ -58,6 +58,7 @@ InfoPanel* BuildInfoPanel(GameObject* parent) {
   Rect(block)->anchorMin = {0.5f, 0};
   Rect(block)->anchorMax = {0.5f, 1};
   auto* blockImage = block->AddComponent<Image>();
+  blockImage->plainFill = true;
   blockImage->color = kBlockColor;
   // The strip shows; it takes no taps from the view under it.
   blockImage->raycastTarget = false;

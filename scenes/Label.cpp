@@ -18,6 +18,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
+#include "scenes/Artwork.h"
 #include "scenes/Builder.h"
 #include "scenes/Scenes.h"
 #include "view/peaks/PeakPoint.h"
@@ -58,24 +59,11 @@ class PlateMargin : public Component, public ILayoutElement {
   }
 };
 
-// A white square outline, tinted by the frame's colour.
-std::shared_ptr<const Sprite> FrameSprite() {
-  constexpr int kSize = 16;
-  constexpr int kEdge = 3;
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = "LabelFrame";
-  sprite->width = sprite->height = kSize;
-  sprite->rgba.assign(static_cast<std::size_t>(kSize * kSize * 4), 255);
-  for (int y = kEdge; y < kSize - kEdge; ++y) {
-    for (int x = kEdge; x < kSize - kEdge; ++x) sprite->rgba[static_cast<std::size_t>((y * kSize + x) * 4 + 3)] = 0;
-  }
-  return sprite;
-}
-
 Image* Picture(GameObject* g, Color color, std::shared_ptr<const Sprite> sprite = nullptr) {
   auto* image = g->AddComponent<Image>();
   image->color = color;
   image->sprite = std::move(sprite);
+  image->plainFill = !image->sprite;  // without a sprite: the leader line
   image->raycastTarget = false;
   return image;
 }
@@ -121,6 +109,7 @@ GameObject* BuildLabelTemplate(GameObject* parent) {
   Rect(label)->pivot = {0, 0.5f};
   auto* background = label->AddComponent<Image>();
   background->color = kPlateColor;
+  background->plainFill = true;
   widget->label = background;
   auto* fitter = label->AddComponent<ContentSizeFitter>();
   fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
@@ -143,7 +132,9 @@ GameObject* BuildLabelTemplate(GameObject* parent) {
   widget->altitude = Words("Altitude", row, kAltitudeFontSize);
   widget->altitude2 = Words("Altitude2", name, kAltitudeFontSize);
 
+  // Over the plate's edge, inside its margins: the name stays on the plate.
   widget->border = Picture(Inactive(Panel("Border", label)), Color::white(), FrameSprite());
+  widget->border->type = Image::Type::Sliced;
 
   return Inactive(root);
 }

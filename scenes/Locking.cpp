@@ -23,9 +23,8 @@ const Color kHintBack{0, 0, 0, 0.45f};
 // Of the button, the share that the glyph leaves free.
 constexpr float kGlyphInset = 0.22f;
 
-// The icon font has no play or pause glyph: both show the lock, live on the
-// bar's dark disc and frozen on the theme colour.
-GameObject* ButtonIcon(const char* name, GameObject* pivot, Color disc) {
+// Pause while live, on the bar's dark disc; play while frozen, on the theme colour.
+GameObject* ButtonIcon(const char* name, GameObject* pivot, Color disc, IconName sign) {
   GameObject* icon = Panel(name, pivot);
   auto* back = icon->AddComponent<Image>();
   back->sprite = RoundSprite(std::string(name) + "Disc", 128, 128, Color::white());
@@ -35,12 +34,12 @@ GameObject* ButtonIcon(const char* name, GameObject* pivot, Color disc) {
   Rect(glyphNode)->anchorMin = {kGlyphInset, kGlyphInset};
   Rect(glyphNode)->anchorMax = {1 - kGlyphInset, 1 - kGlyphInset};
   auto* glyph = glyphNode->AddComponent<Icon>();
-  glyph->name = IconName::Lock;
+  glyph->name = sign;
   glyph->raycastTarget = false;
   return icon;
 }
 
-GameObject* HintTemplate(const char* name, GameObject* square, Color disc) {
+GameObject* HintTemplate(const char* name, GameObject* square, Color disc, IconName sign) {
   GameObject* hint = Inactive(Panel(name, square));
   Rect(hint)->pivot = {0.5f, 0.5f};
   auto* group = hint->AddComponent<CanvasGroup>();
@@ -53,7 +52,7 @@ GameObject* HintTemplate(const char* name, GameObject* square, Color disc) {
   Rect(glyphNode)->anchorMin = {kGlyphInset, kGlyphInset};
   Rect(glyphNode)->anchorMax = {1 - kGlyphInset, 1 - kGlyphInset};
   auto* glyph = glyphNode->AddComponent<Icon>();
-  glyph->name = IconName::Lock;
+  glyph->name = sign;
   glyph->raycastTarget = false;
   auto* life = hint->AddComponent<LockingHint>();
   life->rect = Rect(hint);
@@ -71,8 +70,8 @@ Locking* BuildLocking(RectTransform* button, CanvasGroup* canvas, Component* pos
   buttonObject->AddComponent<Image>()->color = Color(0, 0, 0, 0);
   GameObject* pivot = Panel("Pivot", buttonObject);
   Rect(pivot)->pivot = {0.5f, 0.5f};
-  GameObject* pause = ButtonIcon("Pause", pivot, kBarColor);
-  GameObject* play = Inactive(ButtonIcon("Play", pivot, UI::themeColor));
+  GameObject* pause = ButtonIcon("Pause", pivot, kBarColor, IconName::Pause);
+  GameObject* play = Inactive(ButtonIcon("Play", pivot, UI::themeColor, IconName::Play));
   auto* click = buttonObject->AddComponent<LockingButton>();
   click->pivot = pivot->transform();
 
@@ -89,8 +88,8 @@ Locking* BuildLocking(RectTransform* button, CanvasGroup* canvas, Component* pos
   locking->locking = buttonObject;
   locking->play = play;
   locking->pause = pause;
-  locking->pauseHint = HintTemplate("PauseHint", square, kHintBack);
-  locking->playHint = HintTemplate("PlayHint", square, UI::themeColor);
+  locking->pauseHint = HintTemplate("PauseHint", square, kHintBack, IconName::Pause);
+  locking->playHint = HintTemplate("PlayHint", square, UI::themeColor, IconName::Play);
   click->locking = locking;
   return locking;
 }

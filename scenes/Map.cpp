@@ -1,5 +1,7 @@
 // "Map": the main scene. It holds the screen hub first, so that the metrics
 // are computed before anything else is created or steps.
+#include <vector>
+
 #include "frame/Setting.h"
 #include "frame/StatusBar.h"
 #include "frame/Toast.h"
@@ -11,6 +13,7 @@
 #include "platform/core/scene.h"
 #include "scenes/About.h"
 #include "scenes/Advertisement.h"
+#include "scenes/Artwork.h"
 #include "scenes/Builder.h"
 #include "scenes/CameraPermission.h"
 #include "scenes/CompassBar.h"
@@ -44,6 +47,7 @@
 #include "view/control/FOVSlider.h"
 #include "view/control/HeightBar.h"
 #include "view/control/InfoPanel.h"
+#include "view/control/Locking.h"
 #include "view/control/RollBar.h"
 #include "view/control/RulerSelector.h"
 #include "view/control/RulerSlider.h"
@@ -142,7 +146,7 @@ void BuildMap() {
   Controller* controller = surface->AddComponent<Controller>();
   GameObject* labels = Panel("Labels", surface);
   // Over the labels, under the bars and panels.
-  BuildTouchFeedback(surface, controller);
+  GameObject* touchFeedback = BuildTouchFeedback(surface, controller);
   GameObject* labelTemplate = Inactive(BuildLabelTemplate(canvas));
   PresentPeak* presentPeak = BuildPresentPeak(surface);
   // On the touch surface, so that presses on its rows reach the view.
@@ -159,7 +163,9 @@ void BuildMap() {
   auto* spinner = spinnerNode->AddComponent<LoadingTerrain>();
   spinner->group = spinnerNode->AddComponent<platform::CanvasGroup>();
   GameObject* spinnerImage = Box("Spinner", spinnerNode, {0.5f, 0.5f}, {100, 100});
-  spinnerImage->AddComponent<platform::Image>()->raycastTarget = false;
+  auto* arc = spinnerImage->AddComponent<platform::Image>();
+  arc->sprite = SpinnerSprite();
+  arc->raycastTarget = false;
   spinner->image = Rect(spinnerImage);
   spinner->advertisement = advert;
   // Over the view and the bars, under the panels.
@@ -167,35 +173,52 @@ void BuildMap() {
 
   // The start-up screen, last so that it covers everything while it shows.
   GameObject* loadingRoot = Panel("Loading", canvas);
-  loadingRoot->AddComponent<platform::Image>()->color = UI::themeColor;
+  AddFill(loadingRoot, UI::themeColor, true);
   loadingRoot->AddComponent<platform::CanvasGroup>();
   Loading* loading = loadingRoot->AddComponent<Loading>();
-  GameObject* loadingPanel = Box("Panel", loadingRoot, {0.5f, 0.5f}, {0, 400});
+  // A column of the icon and the message, as tall as they are, with the
+  // button hanging below it: a longer message pushes the button down.
+  GameObject* loadingPanel = Box("Panel", loadingRoot, {0.5f, 0.5f}, {0, 0});
   Rect(loadingPanel)->anchorMin = {0, 0.5f};
   Rect(loadingPanel)->anchorMax = {1, 0.5f};
   auto* column = loadingPanel->AddComponent<platform::VerticalLayoutGroup>();
   column->childAlignment = platform::TextAnchor::UpperCenter;
-  column->childControlWidth = false;
-  column->childControlHeight = false;
-  GameObject* icon = Box("Icon", loadingPanel, {0.5f, 0.5f}, {60, 60});
-  icon->AddComponent<platform::Image>()->raycastTarget = false;
-  GameObject* infoNode = Box("Info", loadingPanel, {0.5f, 0.5f}, {600, 120});
+  column->childControlWidth = true;
+  column->childControlHeight = true;
+  loadingPanel->AddComponent<platform::ContentSizeFitter>()->verticalFit =
+      platform::ContentSizeFitter::FitMode::PreferredSize;
+  // Centred on the column's top edge: the column's top padding holds its lower half.
+  GameObject* icon = Box("Icon", loadingPanel, {0.5f, 1}, {60, 60});
+  Rect(icon)->pivot = {0.5f, 0.5f};
+  auto* iconSlot = icon->AddComponent<platform::LayoutElement>();
+  iconSlot->ignoreLayout = true;
+  auto* mark = icon->AddComponent<platform::Image>();
+  mark->sprite = MarkSprite();
+  mark->raycastTarget = false;
+  GameObject* infoNode = GameObject::CreateUI("Info", loadingPanel);
   auto* info = infoNode->AddComponent<platform::Text>();
   info->alignment = platform::TextAnchor::MiddleCenter;
+  info->color = platform::Color::white();
+  // Within the column: a long message takes more lines, not more width.
+  info->wrap = true;
   info->raycastTarget = false;
   GameObject* gapNode = Inactive(Box("EllipsisGap", infoNode, {1, 0.5f}, {40, 120}));
   auto* gap = gapNode->AddComponent<platform::Text>();
   gap->text = std::string(1, ' ');  // not from a literal: GCC 12 warns of a false overlap there
   gap->raycastTarget = false;
-  // The button hangs below the column from a holder of its own, so the
-  // column's layout leaves its place alone.
-  GameObject* buttonHolder = Box("ButtonHolder", loadingRoot, {0.5f, 0.4f}, {0, 0});
-  GameObject* buttonNode = Inactive(Box("Button", buttonHolder, {0.5f, 1}, {1000, 240}));
-  auto* buttonBorder = buttonNode->AddComponent<platform::Image>();
+  // Hung from the column's lower edge, outside its layout, so the screen's
+  // code places it below the message.
+  GameObject* buttonNode = Inactive(Box("Button", loadingPanel, {0.5f, 0}, {1000, 240}));
+  Rect(buttonNode)->pivot = {0.5f, 1};
+  buttonNode->AddComponent<platform::LayoutElement>()->ignoreLayout = true;
   auto* loadingButton = buttonNode->AddComponent<LoadingButton>();
+  // The border is an object of its own: a press scales it, while the
+  // button's own scale is the layout's.
+  auto* buttonBorder = AddFill(Panel("Border", buttonNode), platform::Color::white(), true);
   GameObject* buttonLabel = Panel("Text", buttonNode);
   auto* buttonText = buttonLabel->AddComponent<platform::Text>();
   buttonText->fontSize = 100;
+  buttonText->color = UI::themeColor;
   buttonText->alignment = platform::TextAnchor::MiddleCenter;
   buttonText->raycastTarget = false;
   loadingButton->buttonBorder = buttonBorder;
@@ -208,18 +231,17 @@ void BuildMap() {
   loading->button = buttonNode;
   loading->loadingButton = loadingButton;
   loading->advertisement = advert;
-  // The bars stay out of the photo.
   TakePicture* photo = photoButton->GetComponent<TakePicture>();
-  photo->hideUI = {header->GetComponent<platform::CanvasGroup>(), footer->GetComponent<platform::CanvasGroup>()};
   GameObject* shutter = Panel("Shutter", canvas);
   auto* shutterImage = shutter->AddComponent<platform::Image>();
+  shutterImage->plainFill = true;
   shutterImage->color = platform::Color(1, 1, 1, 0.8f);
   shutterImage->raycastTarget = false;
   photo->shutter = shutter->AddComponent<platform::CanvasGroup>();
   photo->shutter->alpha = 0;
   photo->shutter->blocksRaycasts = false;
-  BuildToast("Toast", canvas, false);
-  BuildToast("CenterToast", canvas, true);
+  Toast* toast = BuildToast("Toast", canvas, false);
+  Toast* centerToast = BuildToast("CenterToast", canvas, true);
 
   hub->arCamera = arCamera;
   hub->advertisement = Rect(advertisement);
@@ -272,6 +294,8 @@ void BuildMap() {
   // The roll bar under the compass strip, where the labels keep clear of it
   // and the detail panel, centred on the screen, leaves it alone.
   RollBar* rollBar = BuildRollBar(header->gameObject());
+  // The open tracking banner pushes the roll bar down, below itself.
+  header->below.emplace_back(BuildBannerRoom(header->gameObject(), tracking));
   header->below.emplace_back(static_cast<platform::RectTransform*>(rollBar->transform()));
   outlines->fovSlider = RulersOf(*rulers).fov;
   HeightBar* heightBar = BuildHeightBar(canvas, cameraOffset, gps);
@@ -279,7 +303,7 @@ void BuildMap() {
 
   // The freeze button in the header; the freeze hides the whole interface
   // while it captures the camera image.
-  BuildLocking(header->locking.get(), canvas->AddComponent<platform::CanvasGroup>(), outlines, arSession,
+  Locking* locking = BuildLocking(header->locking.get(), canvas->AddComponent<platform::CanvasGroup>(), outlines, arSession,
                arCamera->transform(), header->compass->GetComponent<Compass>(), outlines->postprocessMaterial);
 
   // The notice covers the view under the start-up screen, which fades off it;
@@ -319,6 +343,29 @@ void BuildMap() {
   // The developer overlay, last on the canvas so that it lies over the whole
   // interface and fades out with it; it shows the location service's status.
   BuildDebugOverlay(canvas, controller, outlines->postprocessMaterial, arSession, gps, advert);
+
+  // A photo is the view with its labels and the present-peak bar: every
+  // other part of the interface over the view fades out for it. Each gets a
+  // group of its own, which no code of the part writes.
+  const auto photoGroup = [](platform::Component* part) {
+    return part ? part->gameObject()->AddComponent<platform::CanvasGroup>() : nullptr;
+  };
+  photo->hideUI = {header->GetComponent<platform::CanvasGroup>(), footer->GetComponent<platform::CanvasGroup>()};
+  const std::vector<platform::Component*> parts{canvas->transform()->Find("CompassBar"),
+                                                advert,
+                                                spinner,
+                                                tracking->transform(),
+                                                heightBar->transform()->parent(),
+                                                touchFeedback->transform(),
+                                                detail,
+                                                surface->transform()->Find("Grid"),
+                                                locking,
+                                                toast,
+                                                centerToast,
+                                                canvas->transform()->Find("DebugCanvas")};
+  for (platform::Component* part : parts) {
+    if (platform::CanvasGroup* group = photoGroup(part)) photo->hideUI.emplace_back(group);
+  }
 }
 
 void RegisterAll() {

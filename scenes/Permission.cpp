@@ -47,6 +47,7 @@ void BuildPermission() {
 
   GameObject* root = Panel("CheckPermission", canvas);
   auto* background = root->AddComponent<platform::Image>();
+  background->plainFill = true;
   background->color = UI::themeColor;
   background->raycastTarget = false;
   // Hidden until the screen decides: a returning user with both permissions never sees it.
@@ -81,6 +82,7 @@ void BuildPermission() {
   auto* buttonGroup = button->AddComponent<platform::CanvasGroup>();
   GameObject* border = Panel("Border", button);
   auto* frame = border->AddComponent<platform::Image>();
+  frame->plainFill = true;
   frame->color = platform::Color::white();
   auto* caption = Panel("Text", button)->AddComponent<platform::Text>();
   caption->text = kFirstCaption;

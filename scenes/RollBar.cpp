@@ -37,7 +37,7 @@ constexpr Color kArrow{1, 1, 1, 0.85f};
 
 GameObject* Segment(const char* name, GameObject* panel, float edge) {
   GameObject* segment = Box(name, panel, {edge, 0.5f}, {0, kTrackThickness});
-  AddImage(segment, kTrack);
+  AddFill(segment, kTrack);
   return segment;
 }
 

@@ -5,7 +5,8 @@
 //   Rulers              the band; RulerBand keeps its height
 //     FOVSlider         a ruler; its clear image takes the drags
 //       Block           a faint backdrop behind the pointer, 180 units wide
-//       Ruler           the strip the ticks sit on, pivoted under the pointer
+//         Track         the strip's dark track, within the backdrop
+//       Ruler           the clear strip the ticks sit on, pivoted under the pointer
 //       Pointer         a line across the strip at the band's middle
 //       InfoPanel       scaled so that the value stands 10 units high
 //         Value         the value text, hanging from the panel's top
@@ -54,6 +55,10 @@ constexpr float kPointerPixels = 4;
 // The reset glyph stands one text height high at the top of its button.
 constexpr float kResetGlyphShare = 1 / 1.8f;
 
+// Where the ruler's code lays the strip out, in density units from the top
+// of the ruler, and the ruler's whole height.
+constexpr float kStripTopUnits = 22, kStripUnits = 8, kRulerUnits = 35;
+
 constexpr Color kClear{0, 0, 0, 0};
 constexpr Color kBackdrop{0, 0, 0, 0.25f};
 constexpr Color kStrip{0, 0, 0, 0.2f};
@@ -84,6 +89,7 @@ Image* Paint(GameObject* g, Color color, bool hit = false) {
   auto* image = g->AddComponent<Image>();
   image->color = color;
   image->raycastTarget = hit;
+  image->plainFill = true;  // the band, the strip, the pointer and the ticks
   return image;
 }
 
@@ -129,9 +135,16 @@ Kind* BuildRuler(const char* name, GameObject* band, const char* words, bool wit
   GameObject* block = Column("Block", root, 0.5f, 0);
   Paint(block, kBackdrop);
   ruler->block = Rect(block);
+  // The strip's dark track, drawn within the band: the strip itself runs far
+  // past both of the band's ends, and its ticks fade out inside the band.
+  GameObject* track = Panel("Track", block);
+  Rect(track)->anchorMin = {0, 1 - (kStripTopUnits + kStripUnits) / kRulerUnits};
+  Rect(track)->anchorMax = {1, 1 - kStripTopUnits / kRulerUnits};
+  Paint(track, kStrip);
 
+  // Clear, but it takes the drags along its whole length.
   GameObject* strip = Box("Ruler", root, {0.5f, 1}, {0, 0});
-  Paint(strip, kStrip, true);
+  Paint(strip, kClear, true);
 
   Paint(Column("Pointer", root, 0.5f, kPointerPixels), UI::themeColor);
 

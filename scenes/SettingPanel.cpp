@@ -95,7 +95,7 @@ RectTransform* Line(const char* name, GameObject* content) {
   GameObject* line = Box("Line", gap, {0.5f, 0.5f}, {0, kLineUnits});
   Rect(line)->anchorMin = {0, 0.5f};
   Rect(line)->anchorMax = {1, 0.5f};
-  AddImage(line, kLineColor);
+  AddFill(line, kLineColor);
   return Rect(line);
 }
 
@@ -114,13 +114,13 @@ SettingSwitch* SwitchRow(const char* name, GameObject* content, const char* titl
   settingSwitch->title = AddText(Panel("Title", row), title, kTitleFont, kInk, TextAnchor::MiddleLeft);
 
   GameObject* track = Box("Track", row, {1, 0.5f}, {kTrackWidth, kTrackHeight});
-  Image* border = AddImage(track, Color::white());
+  Image* border = AddFill(track, Color::white());
   border->sprite = PillSprite("SwitchBorder", kTrackSpriteWidth, kTrackSpriteHeight, kTrackSpriteRim);
   settingSwitch->border = border;
   GameObject* barObject = Panel("Bar", track);
   Rect(barObject)->SetOffsetMin({kBarInset, kBarInset});
   Rect(barObject)->SetOffsetMax({-kBarInset, -kBarInset});
-  Image* bar = AddImage(barObject, Color::white());
+  Image* bar = AddFill(barObject, Color::white());
   bar->sprite = PillSprite("SwitchBar", kTrackSpriteWidth, kTrackSpriteHeight, kTrackSpriteHeight);
   settingSwitch->bar = bar;
   // Centred at 40 panel units from the track's left end when off, 120 when on.
@@ -188,7 +188,7 @@ SettingSlider* SliderRow(const char* rowName, const char* name, GameObject* pare
   Rect(fillArea)->anchorMin = {0, 0.5f};
   Rect(fillArea)->anchorMax = {1, 0.5f};
   GameObject* fill = Panel("Fill", fillArea);
-  AddImage(fill, UI::themeColor);
+  AddFill(fill, UI::themeColor);
   GameObject* handleArea = Box("HandleArea", object, {0.5f, 0.5f}, {-kHandleSize, kHandleSize});
   Rect(handleArea)->anchorMin = {0, 0.5f};
   Rect(handleArea)->anchorMax = {1, 0.5f};
@@ -259,16 +259,17 @@ void QualityBlock(GameObject* content, Setting* setting) {
   GameObject* pictureRow = Row("QualityPicture", block, kPictureHeight + 2 * kPictureFrame);
   GameObject* frame = Box("Frame", pictureRow, {0.5f, 0.5f},
                             {kPictureWidth + 2 * kPictureFrame, kPictureHeight + 2 * kPictureFrame});
-  AddImage(frame, kPictureBack);
+  AddFill(frame, kPictureBack);
   GameObject* picture = Box("QualityImage", frame, {0.5f, 0.5f}, {kPictureWidth, kPictureHeight});
-  setting->qualityImage = AddImage(picture, Color::white());
+  // A plain ground until the panel renders its pictures into it, when it first opens.
+  setting->qualityImage = AddFill(picture, Color::white());
 }
 
 void GridLine(const char* name, GameObject* grid, Vector2 anchorMin, Vector2 anchorMax, Vector2 size) {
   GameObject* line = Box(name, grid, {0.5f, 0.5f}, size);
   Rect(line)->anchorMin = anchorMin;
   Rect(line)->anchorMax = anchorMax;
-  AddImage(line, kGridLine);
+  AddFill(line, kGridLine);
 }
 
 // Lines in thirds of the screen, two each way; they take no touches.
@@ -317,7 +318,7 @@ Setting* BuildSettingPanel(GameObject* canvas, GameObject* gridParent, Peak* pea
   // reach the mask, and the drags that scroll.
   GameObject* background = Box("Background", panel, {0, 1}, {0, 0});
   setting->background = Rect(background);
-  AddImage(background, kPanelColor, true);
+  AddFill(background, kPanelColor, true);
 
   GameObject* content = Box("Content", panel, {0, 1}, {0, 0});
   setting->scaleTransform = Rect(content);

@@ -17,6 +17,8 @@
 #include "scenes/Dialog.h"
 #include "startup/Tracking.h"
 #include "startup/TrackingInfo.h"
+#include "frame/Header.h"
+#include "view/control/CompassBar.h"
 
 namespace orolume::scenes {
 
@@ -84,6 +86,7 @@ Tracking* BuildBanner(GameObject* canvas, ARSessionComponent* arSession) {
   // Its pivot, size and scale are the banner's; hit only while it stands open.
   GameObject* panel = Box("Panel", root, {0.5f, 0.5f}, {0, 0});
   Image* panelImage = panel->AddComponent<Image>();
+  panelImage->plainFill = true;
   panelImage->color = kBannerColor;
   panelImage->raycastTarget = false;
   tracking->panelImage = panelImage;
@@ -140,6 +143,7 @@ TrackingInfo* BuildHelp(GameObject* canvas) {
   GameObject* confirm = GameObject::CreateUI("Confirm", panel);
   confirm->AddComponent<LayoutElement>()->preferredHeight = kConfirmHeight;
   Image* confirmImage = confirm->AddComponent<Image>();
+  confirmImage->plainFill = true;
   confirmImage->color = UI::themeColor;
   // Hit only once the panel stands open.
   confirmImage->raycastTarget = false;
@@ -157,6 +161,41 @@ GameObject* BuildTracking(GameObject* canvas, ARSessionComponent* arSession) {
   Tracking* banner = BuildBanner(canvas, arSession);
   banner->trackingInfo = BuildHelp(canvas);
   return banner->gameObject();
+}
+
+namespace {
+
+class BannerRoom : public Component {
+ public:
+  Ref<RectTransform> panel;
+
+  void LateUpdate() override {
+    auto* room = dynamic_cast<RectTransform*>(transform());
+    if (!room) return;
+    float height = 0;
+    // In landscape the banner stands along the side edge, clear of the bands.
+    if (panel && !UI::landscape) {
+      const auto corners = panel->GetWorldCorners();
+      float lowest = corners[0].y;
+      for (const Vector3& c : corners) lowest = std::min(lowest, c.y);
+      const float reach = UI::height - lowest;  // from the screen's top
+      height = std::max(0.0f, reach - (Header::navHeight + CompassBar::height));
+    }
+    room->sizeDelta = {0, height};
+  }
+};
+
+}  // namespace
+
+RectTransform* BuildBannerRoom(GameObject* header, GameObject* banner) {
+  GameObject* band = Box("BannerRoom", header, {0.5f, 1}, {0, 0});
+  Rect(band)->anchorMin = {0, 1};
+  Rect(band)->anchorMax = {1, 1};
+  auto* room = band->AddComponent<BannerRoom>();
+  if (Transform* panel = banner ? banner->transform()->Find("Panel") : nullptr) {
+    room->panel = dynamic_cast<RectTransform*>(panel);
+  }
+  return Rect(band);
 }
 
 }  // namespace orolume::scenes

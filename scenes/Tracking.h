@@ -3,6 +3,7 @@
 
 namespace orolume::platform {
 class ARSessionComponent;
+class RectTransform;
 }
 
 namespace orolume::scenes {
@@ -11,5 +12,11 @@ namespace orolume::scenes {
 // panel ("TrackingInfo"), as two children appended to `canvas`. Returns the
 // banner's object.
 platform::GameObject* BuildTracking(platform::GameObject* canvas, platform::ARSessionComponent* arSession);
+
+// A band under the header, as high as the part of the open banner (the
+// object that BuildTracking returned) that reaches below the compass strip,
+// in portrait; the header stacks it over the bands below it, which the
+// banner would otherwise cover.
+platform::RectTransform* BuildBannerRoom(platform::GameObject* header, platform::GameObject* banner);
 
 }  // namespace orolume::scenes

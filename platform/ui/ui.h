@@ -76,6 +76,10 @@ struct Sprite {
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes, rows from the top; may be empty
   int width = 0;
   int height = 0;
+  // Texels along each edge that keep their size when a sliced image
+  // stretches the sprite, as a frame's rim does; one texel per unit of the
+  // image's rectangle.
+  int borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
 };
 
 // Something drawn in a UI rectangle.
@@ -89,7 +93,15 @@ class Graphic : public Component {
 
 class Image : public Graphic {
  public:
+  // Simple stretches the whole sprite over the rectangle; Sliced keeps the
+  // sprite's borders at their size and stretches only what lies between.
+  enum class Type { Simple, Sliced };
+
   std::shared_ptr<const Sprite> sprite;
+  Type type = Type::Simple;
+  // Drawn as a flat colour on purpose (a mask, a background, a bar), not an
+  // image still waiting for its artwork.
+  bool plainFill = false;
 };
 
 // One pointer (a finger) as the event handlers see it.

@@ -431,6 +431,47 @@ void DrawSprite(const Sprite& sprite, const Affine& quad, Color tint, float alph
   });
 }
 
+// The texels [x0, x1) × [y0, y1) of `sprite`, rows from the top.
+Sprite Region(const Sprite& sprite, int x0, int y0, int x1, int y1) {
+  Sprite part;
+  part.width = x1 - x0;
+  part.height = y1 - y0;
+  part.rgba.resize(static_cast<std::size_t>(part.width) * part.height * 4);
+  for (int y = 0; y < part.height; ++y) {
+    const std::uint8_t* from = &sprite.rgba[(static_cast<std::size_t>(y0 + y) * sprite.width + x0) * 4];
+    std::memcpy(&part.rgba[static_cast<std::size_t>(y) * part.width * 4], from, static_cast<std::size_t>(part.width) * 4);
+  }
+  return part;
+}
+
+// Nine parts: the corners at their size, the edges stretched along their
+// edge, the middle both ways. Borders wider than the rectangle shrink
+// together until they meet.
+void DrawSliced(const Sprite& sprite, const Affine& quad, const Rect& rect, Color tint, float alpha, Texture2D& target,
+                const Clip& clip) {
+  const int w = sprite.width, h = sprite.height;
+  const int left = std::clamp(sprite.borderLeft, 0, w), right = std::clamp(sprite.borderRight, 0, w - left);
+  const int bottom = std::clamp(sprite.borderBottom, 0, h), top = std::clamp(sprite.borderTop, 0, h - bottom);
+  if (!(rect.width > 0) || !(rect.height > 0)) return;
+  const float across = std::min(1.0f, rect.width / static_cast<float>(std::max(left + right, 1)));
+  const float up = std::min(1.0f, rect.height / static_cast<float>(std::max(bottom + top, 1)));
+  // Fractions of the quad, left to right and bottom to top, and the texel
+  // columns and rows (from the top) that each band takes.
+  const std::array<float, 4> fx{0, left * across / rect.width, 1 - right * across / rect.width, 1};
+  const std::array<float, 4> fy{0, bottom * up / rect.height, 1 - top * up / rect.height, 1};
+  const std::array<int, 4> tx{0, left, w - right, w};
+  const std::array<int, 4> ty{h, h - bottom, top, 0};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      if (!(fx[i + 1] > fx[i]) || !(fy[j + 1] > fy[j]) || tx[i + 1] <= tx[i] || ty[j] <= ty[j + 1]) continue;
+      const Sprite part = Region(sprite, tx[i], ty[j + 1], tx[i + 1], ty[j]);
+      const Vector2 origin = quad.origin + quad.ex * fx[i] + quad.ey * fy[j];
+      const Affine piece = MakeAffine(origin, quad.ex * (fx[i + 1] - fx[i]), quad.ey * (fy[j + 1] - fy[j]));
+      DrawSprite(part, piece, tint, alpha, target, clip);
+    }
+  }
+}
+
 void DrawImage(const Image& image, float alpha, Texture2D& target, const Clip& clip) {
   const RectTransform* rt = image.rectTransform();
   const Color tint = image.color;
@@ -439,7 +480,9 @@ void DrawImage(const Image& image, float alpha, Texture2D& target, const Clip& c
   const std::array<Vector3, 4> c = rt->GetWorldCorners();
   const Affine quad = MakeAffine(c[0].xy(), c[3].xy() - c[0].xy(), c[1].xy() - c[0].xy());
   const Sprite* sprite = image.sprite.get();
-  if (HasPixels(sprite)) {
+  if (HasPixels(sprite) && image.type == Image::Type::Sliced) {
+    DrawSliced(*sprite, quad, rt->rect(), tint, alpha, target, clip);
+  } else if (HasPixels(sprite)) {
     DrawSprite(*sprite, quad, tint, alpha, target, clip);
   } else {
     DrawFlat(quad, tint, std::min(tint.a * alpha, 1.0f), target, clip);

@@ -18,6 +18,9 @@ char32_t Icon::Codepoint(IconName name) {
     case IconName::Edit: return 0xF040;      // pencil
     case IconName::Hand: return 0xF25A;      // hand-pointer-o: a hand with its finger up
     case IconName::Move: return 0xF047;      // arrows: four ways out of the middle
+    case IconName::Pause: return 0xF04C;     // pause: two bars
+    case IconName::Play: return 0xF04B;      // play: a triangle pointing right
+    case IconName::Height: return 0xF07D;    // arrows-v: up and down, as a height
   }
   return 0;
 }

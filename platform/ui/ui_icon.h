@@ -9,7 +9,8 @@
 namespace orolume::platform {
 
 // The icons of the app, named by what they stand for.
-enum class IconName { Camera, Location, Compass, Lock, Layers, Info, Back, Settings, Spinner, Warning, Edit, Hand, Move };
+enum class IconName { Camera, Location, Compass, Lock, Layers, Info, Back, Settings, Spinner, Warning, Edit, Hand, Move,
+                      Pause, Play, Height };
 
 class Icon : public Graphic {
  public:

@@ -48,13 +48,18 @@ TEST_F(BarsTest, HeaderSizesItsButtonsAndPublishesItsHeights) {
   EXPECT_EQ(Header::navHeight, 118.0f);
   EXPECT_EQ(Header::height, 118.0f) << "the compass strip adds 0 until it lands";
   EXPECT_EQ(header->block->sizeDelta.y, 0.0f);
-  EXPECT_EQ(header->setting->anchoredPosition, (Vector2{-60, -10}));
-  EXPECT_EQ(header->locking->anchoredPosition, (Vector2{-110, -10}));
+  // The row stands below the 48 px top inset, as navHeight counts it.
+  EXPECT_EQ(header->about->anchoredPosition, (Vector2{10, -58}));
+  EXPECT_EQ(header->compass->anchoredPosition, (Vector2{-10, -58}));
+  EXPECT_EQ(header->setting->anchoredPosition, (Vector2{-60, -58}));
+  EXPECT_EQ(header->locking->anchoredPosition, (Vector2{-110, -58}));
+  EXPECT_EQ(header->nav->anchoredPosition.y, -48.0f);
 
   device.screen.safeArea = Rect{0, 30, 1080, 2340 - 30};  // no top inset
   engine.Frame();
   EXPECT_EQ(header->block->sizeDelta.y, 36.0f);
   EXPECT_EQ(Header::navHeight, 70.0f);
+  EXPECT_EQ(header->setting->anchoredPosition, (Vector2{-60, -10}));
 }
 
 TEST_F(BarsTest, FooterCoversTheInsetRaisedByTheAdvert) {

@@ -91,7 +91,7 @@ TEST_F(CustomRoadTest, APositionTypedWhileTheGpsKeepsFailingStartsTheFirstLoadTh
   engine.Advance(2.5);
   ASSERT_TRUE(Loading::open);
   EXPECT_EQ(Loading::loadMapStep, 0);
-  Press("Loading/ButtonHolder/Button");
+  Press("Loading/Panel/Button");
   ASSERT_TRUE(GPSInfo::open) << platform::FindObjectOfType<Loading>()->info->text;
   EXPECT_FALSE(GameObject::Find("GPSInfo/Panel/Switch")) << "before a successful start the switch is forced on";
 

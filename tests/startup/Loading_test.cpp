@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 
@@ -234,6 +235,47 @@ TEST_F(LoadingTest, DensityAndWidthLayOutTheColumn) {
     EXPECT_FLOAT_EQ(l->panel->offsetMin().x, c.side) << c.dpi;
     EXPECT_FLOAT_EQ(l->panel->offsetMax().x, -c.side) << c.dpi;
   }
+}
+
+// The bounds on the screen of a UI object's rectangle.
+Rect ScreenRect(const GameObject* g) {
+  const auto corners = static_cast<const RectTransform*>(g->transform())->GetWorldCorners();
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vector3& c : corners) {
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// On a small phone that needs the AR service installed: the long message wraps within the
+// column, the button hangs below it, and a press only dents the button.
+TEST_F(LoadingTest, TheLongMessageWrapsAboveTheButtonWhichAPressOnlyDents) {
+  device.screen = {720, 1280, 320, Rect{0, 0, 720, 1280}};
+  device.ar.state = kArNeedsInstall;
+  Boot();
+  engine.Frames(3);
+  ASSERT_EQ(Info(), kNeedInstall);
+  ASSERT_TRUE(ButtonShown());
+  const Rect message = ScreenRect(loading->info->gameObject());
+  const Rect column = ScreenRect(loading->panel->gameObject());
+  const float glyphsWidth = loading->info->preferredWidth();
+  EXPECT_GE(message.x, column.x);
+  EXPECT_LE(message.x + message.width, column.x + column.width);
+  EXPECT_GT(glyphsWidth, message.width) << "the message is longer than the column is wide";
+  EXPECT_GT(loading->info->preferredHeight(), 1.5f * loading->info->fontSize) << "so it wraps to more lines";
+  const GameObject* border = loading->loadingButton->buttonBorder->gameObject();
+  const Rect button = ScreenRect(border);
+  EXPECT_LE(button.y + button.height, message.y) << "the button lies below the message";
+  EXPECT_GE(button.width, 0.9f * 100 * UI::dpiScale);
+
+  // A finger held on the button: the press scales it to 0.97, no more.
+  const Vector2 centre{button.x + button.width / 2, button.y + button.height / 2};
+  device.Tap(0.2, 0, centre, 0.5);
+  engine.Advance(0.3);
+  const Rect pressed = ScreenRect(border);
+  EXPECT_NEAR(pressed.width, 0.97f * button.width, 1) << "pressed";
+  engine.Advance(0.5);
+  EXPECT_NEAR(ScreenRect(border).width, button.width, 1) << "released";
 }
 
 TEST_F(LoadingTest, CloseFadesOverASecondThenHandsOverToTracking) {

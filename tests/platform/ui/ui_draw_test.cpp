@@ -103,6 +103,46 @@ TEST_F(UIDrawTest, ImageCoversExactlyItsRect) {
   }
 }
 
+// A red rim `rim` texels wide round a clear middle, in a square sprite.
+std::shared_ptr<Sprite> RimSprite(int size, int rim) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->width = sprite->height = size;
+  sprite->rgba.assign(static_cast<std::size_t>(size * size * 4), 0);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      if (x >= rim && x < size - rim && y >= rim && y < size - rim) continue;
+      std::uint8_t* p = &sprite->rgba[static_cast<std::size_t>((y * size + x) * 4)];
+      p[0] = p[3] = 255;
+    }
+  }
+  sprite->borderLeft = sprite->borderBottom = sprite->borderRight = sprite->borderTop = rim;
+  return sprite;
+}
+
+// A sliced frame keeps its rim at the sprite's border on any rectangle,
+// where a simple image stretches the rim with the rest.
+TEST_F(UIDrawTest, SlicedImageKeepsItsBordersAtTheirSize) {
+  Image* image = AddImage({8, 8, 80, 40}, Color::white());
+  image->sprite = RimSprite(12, 3);
+  image->type = Image::Type::Sliced;
+  ui::DrawCanvases(target);
+  for (int x : {8, 10, 85, 87}) EXPECT_EQ(target.GetPixel(x, 28), kRed) << "the side rims at x " << x;
+  for (int y : {8, 10, 45, 47}) EXPECT_EQ(target.GetPixel(48, y), kRed) << "the top and bottom rims at y " << y;
+  for (int x : {11, 20, 48, 76, 84}) EXPECT_EQ(target.GetPixel(x, 28), kBlack) << "the clear middle at x " << x;
+  EXPECT_EQ(target.GetPixel(48, 11), kBlack) << "inside the bottom rim";
+}
+
+TEST_F(UIDrawTest, SlicedBordersShrinkOnARectangleSmallerThanThem) {
+  Image* image = AddImage({10, 10, 4, 30}, Color::white());
+  image->sprite = RimSprite(12, 3);
+  image->type = Image::Type::Sliced;
+  ui::DrawCanvases(target);
+  const Ink ink = FindInk(target);
+  EXPECT_EQ(ink.xMin, 10);
+  EXPECT_EQ(ink.width(), 4) << "the rims meet, within the rectangle";
+  EXPECT_EQ(ink.height(), 30);
+}
+
 TEST_F(UIDrawTest, RotatedImageCoversItsCentreButNotItsRectCorners) {
   Image* image = AddImage({38, 22, 20, 20}, {1, 0, 0, 1});
   image->transform()->SetLocalEulerAngles({0, 0, 45});
@@ -536,7 +576,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 constexpr IconName kAllIcons[] = {IconName::Camera,   IconName::Location, IconName::Compass, IconName::Lock,
                                   IconName::Layers,   IconName::Info,     IconName::Back,    IconName::Settings,
-                                  IconName::Spinner,  IconName::Warning,  IconName::Edit};
+                                  IconName::Spinner,  IconName::Warning,  IconName::Edit,    IconName::Pause,
+                                  IconName::Play,     IconName::Height};
 
 std::vector<bool> InkMask(const Texture2D& t) {
   std::vector<bool> mask;
