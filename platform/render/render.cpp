@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -757,6 +758,37 @@ std::vector<Component*> Markers() {
   return out;
 }
 
+// The phone camera's rays, with the clip planes of the app's AR camera when
+// there is one.
+View PhoneView(const device::CameraView& phone, const Camera* arCamera, int width, int height) {
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const Renderer::ViewPose fallback;
+  const float nearPlane = arCamera ? arCamera->nearClipPlane : fallback.nearClipPlane;
+  const float farPlane = arCamera ? arCamera->farClipPlane : fallback.farClipPlane;
+  const Matrix4x4 projection = Matrix4x4::Perspective(phone.fieldOfView, aspect, nearPlane, farPlane);
+  // As a camera's: the scene is left-handed, view space looks down -z.
+  const Matrix4x4 worldToCamera =
+      Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::TRS(phone.position, phone.rotation, Vector3::one()).inverse();
+  return View(projection, worldToCamera, phone.position, phone.rotation * Vector3::forward(), width, height);
+}
+
+// The phone's world, drawn at the detail the app's terrains keep to, so
+// that the quality setting costs the same as it did on the app's own scene.
+std::vector<Renderer::TerrainTile> PhoneTiles(const device::CameraView& phone) {
+  float pixelError = kInf;
+  for (Terrain* t : FindObjectsOfType<Terrain>()) {
+    if (t->isActiveAndEnabled() && t->terrainData) pixelError = std::min(pixelError, t->heightmapPixelError);
+  }
+  std::vector<Renderer::TerrainTile> tiles;
+  tiles.reserve(phone.tiles.size());
+  for (const device::CameraWorld::Tile& t : phone.tiles) {
+    Renderer::TerrainTile tile{t.data, t.position};
+    if (pixelError < kInf) tile.pixelError = pixelError;
+    tiles.push_back(tile);
+  }
+  return tiles;
+}
+
 bool SamePose(const View& a, const View& b) {
   return a.eye == b.eye && a.width == b.width && a.height == b.height &&
          a.viewProjection == b.viewProjection;
@@ -945,7 +977,7 @@ void Renderer::Render() {
   Engine* current = Engine::Current();
   const bool still = current && current->device().ar.sessionPaused;
   const int run = still ? current->device().ar.sessionEnables : -1;
-  const bool held = still && imageCamera && s.heldRun == run && s.heldCamera.width() == w && s.heldCamera.height() == h;
+  const bool held = still && (imageCamera || current->device().world.project) && s.heldRun == run && s.heldCamera.width() == w && s.heldCamera.height() == h;
   if (!still) {
     s.heldCamera = Texture2D();
     s.heldRun = -1;
@@ -953,12 +985,38 @@ void Renderer::Render() {
 
   World world;
   s.terrainSamples = 0;
+  // The phone's own camera, when the device knows its world: the image is
+  // what stands before the phone, whatever the app believes or has loaded.
+  std::optional<device::CameraView> phone;
+  if (current && !held) phone = current->device().TrueCamera();
   if (held) {
     s.screen.pixels() = s.heldCamera.pixels();
-    const View depthView(*terrainCamera);
-    s.pano.Fit({&depthView});
-    s.pano.March(world, depthView.eye);
-    Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
+    if (terrainCamera) {
+      const View depthView(*terrainCamera);
+      s.pano.Fit({&depthView});
+      s.pano.March(world, depthView.eye);
+      Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
+    }
+  } else if (phone) {
+    const View view = PhoneView(*phone, imageCamera, w, h);
+    World seen(PhoneTiles(*phone));
+    s.pano.Fit({&view});
+    // Nothing reads this march's distances: the depth is the app's own.
+    s.terrainSamples = s.pano.March(seen, view.eye, false);
+    Resolve(view, s.pano, &s.screen, nullptr, nullptr);
+    if (terrainCamera) {
+      const View depthView(*terrainCamera);
+      s.pano.Fit({&depthView});
+      s.pano.March(world, depthView.eye);
+      Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
+    } else {
+      std::fill(s.depth.begin(), s.depth.end(), kInf);
+      std::fill(s.samplesSeen.begin(), s.samplesSeen.end(), kSkyCell);
+    }
+    if (still) {
+      s.heldCamera = s.screen;
+      s.heldRun = run;
+    }
   } else if (imageCamera) {
     const View view(*imageCamera);
     s.pano.Fit({&view});
