@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "platform/core/text.h"
 #include "view/peaks/Peak.h"
@@ -56,8 +57,8 @@ Alignment::Label Alignment::Compare(const platform::device::CameraView& camera, 
 
 Alignment Alignment::Measure(const Peak& peak, const platform::device::CameraView& camera, int width, int height,
                              const Projection& project) {
-  Alignment a;
-  if (width <= 0 || height <= 0 || !project) return a;
+  std::vector<Label> labels;
+  if (width <= 0 || height <= 0 || !project) return {};
   for (int id : peak.visiblePeak) {
     const auto it = peak.availablePeak.find(id);
     if (it == peak.availablePeak.end() || !it->second.point || !it->second.point->gameObject()->activeSelf()) continue;
@@ -67,23 +68,25 @@ Alignment Alignment::Measure(const Peak& peak, const platform::device::CameraVie
     const Peak::PeakData& p = peak.data[static_cast<std::size_t>(id)];
     const std::optional<Vector2> at = project(p.lat, p.lon);
     if (!at) continue;
-    a.labels.push_back(Compare(camera, width, height, id, dot, {at->x, p.ele, at->y}));
+    labels.push_back(Compare(camera, width, height, id, dot, {at->x, p.ele, at->y}));
   }
-  a.Summarise();
-  return a;
+  return Of(std::move(labels));
 }
 
-void Alignment::Summarise() {
+Alignment Alignment::Of(std::vector<Label> labels) {
+  Alignment a;
+  a.labels = std::move(labels);
   std::vector<float> degrees;
-  for (const Label& l : labels) degrees.push_back(l.degrees);
-  if (degrees.empty()) return;
+  for (const Label& l : a.labels) degrees.push_back(l.degrees);
+  if (degrees.empty()) return a;
   std::sort(degrees.begin(), degrees.end());
   const std::size_t n = degrees.size();
-  medianDegrees = n % 2 ? degrees[n / 2] : (degrees[n / 2 - 1] + degrees[n / 2]) / 2;
-  const auto worst = std::max_element(labels.begin(), labels.end(),
+  a.medianDegrees = n % 2 ? degrees[n / 2] : (degrees[n / 2 - 1] + degrees[n / 2]) / 2;
+  const auto worst = std::max_element(a.labels.begin(), a.labels.end(),
                                       [](const Label& x, const Label& y) { return x.degrees < y.degrees; });
-  worstDegrees = worst->degrees;
-  worstPixels = worst->pixels;
+  a.worstDegrees = worst->degrees;
+  a.worstPixels = worst->pixels;
+  return a;
 }
 
 std::string Alignment::Line() const {

@@ -39,6 +39,9 @@ class Alignment {
   static Label Compare(const platform::device::CameraView& camera, int width, int height, int id,
                        platform::Vector2 dot, platform::Vector3 summit);
 
+  // The median and the worst of `labels`.
+  static Alignment Of(std::vector<Label> labels);
+
   std::vector<Label> labels;
   float medianDegrees = 0;
   float worstDegrees = 0;
@@ -46,9 +49,6 @@ class Alignment {
 
   // "labels off their summits: median A°, worst B° (C px), over N labels".
   std::string Line() const;
-
- private:
-  void Summarise();
 };
 
 }  // namespace orolume::app

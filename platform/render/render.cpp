@@ -794,6 +794,12 @@ bool SamePose(const View& a, const View& b) {
          a.viewProjection == b.viewProjection;
 }
 
+bool SameTiles(const std::vector<Renderer::TerrainTile>& a, const std::vector<Renderer::TerrainTile>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.data == y.data && x.position == y.position && x.pixelError == y.pixelError;
+  });
+}
+
 struct PreRender {
   Ref<Camera> camera;
   std::function<void()> handler;
@@ -814,6 +820,12 @@ struct State {
   // drawn after it stopped, and the session run it belongs to.
   Texture2D heldCamera;
   int heldRun = -1;
+  // The phone's last camera image and what it was drawn from: a phone held
+  // still sees the same picture, which need not be marched again.
+  Texture2D phoneImage;
+  std::optional<View> phoneView;
+  std::vector<Renderer::TerrainTile> phoneTiles;
+  std::size_t phoneSamples = 0;
   bool requested = false;
   bool drawn = false;
   std::int64_t drawnFrame = -1;
@@ -999,11 +1011,20 @@ void Renderer::Render() {
     }
   } else if (phone) {
     const View view = PhoneView(*phone, imageCamera, w, h);
-    World seen(PhoneTiles(*phone));
-    s.pano.Fit({&view});
-    // Nothing reads this march's distances: the depth is the app's own.
-    s.terrainSamples = s.pano.March(seen, view.eye, false);
-    Resolve(view, s.pano, &s.screen, nullptr, nullptr);
+    std::vector<Renderer::TerrainTile> tiles = PhoneTiles(*phone);
+    if (s.phoneView && SamePose(*s.phoneView, view) && SameTiles(s.phoneTiles, tiles)) {
+      s.screen.pixels() = s.phoneImage.pixels();
+    } else {
+      World seen(tiles);
+      s.pano.Fit({&view});
+      // Nothing reads this march's distances: the depth is the app's own.
+      s.phoneSamples = s.pano.March(seen, view.eye, false);
+      Resolve(view, s.pano, &s.screen, nullptr, nullptr);
+      s.phoneImage = s.screen;
+      s.phoneView = view;
+      s.phoneTiles = std::move(tiles);
+    }
+    s.terrainSamples = s.phoneSamples;
     if (terrainCamera) {
       const View depthView(*terrainCamera);
       s.pano.Fit({&depthView});
