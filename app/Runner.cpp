@@ -1424,7 +1424,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
     // How far the names stand from the peaks in the phone's own image.
     if (peak) {
-      if (const auto camera = device.TrueCamera()) {
+      // A frozen view shows the frame the phone took when it froze.
+      if (const auto camera = platform::Renderer::HeldPhoneCamera() ? platform::Renderer::HeldPhoneCamera()
+                                                                   : device.TrueCamera()) {
         out << "  " << Alignment::Measure(*peak, *camera, o.width, o.height, device.world.project).Line() << "\n";
       }
     }

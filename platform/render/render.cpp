@@ -820,6 +820,8 @@ struct State {
   // drawn after it stopped, and the session run it belongs to.
   Texture2D heldCamera;
   int heldRun = -1;
+  // The phone's camera that took the held frame, when the phone drew it.
+  std::optional<device::CameraView> heldPhone;
   // The phone's last camera image and what it was drawn from: a phone held
   // still sees the same picture, which need not be marched again.
   Texture2D phoneImage;
@@ -933,6 +935,15 @@ void Graphics::Blit(const Texture2D& source, Texture2D& destination, const Mater
                  destination);
 }
 
+std::optional<device::CameraView> Renderer::HeldPhoneCamera() {
+  const State& s = S();
+  Engine* engine = Engine::Current();
+  if (!engine || !engine->device().ar.sessionPaused || s.heldRun != engine->device().ar.sessionEnables) {
+    return std::nullopt;
+  }
+  return s.heldPhone;
+}
+
 const std::vector<float>& Renderer::depth() { return S().depth; }
 
 std::size_t Renderer::terrainSamples() { return S().terrainSamples; }
@@ -993,6 +1004,7 @@ void Renderer::Render() {
   if (!still) {
     s.heldCamera = Texture2D();
     s.heldRun = -1;
+    s.heldPhone.reset();
   }
 
   World world;
@@ -1025,6 +1037,10 @@ void Renderer::Render() {
       s.phoneTiles = std::move(tiles);
     }
     s.terrainSamples = s.phoneSamples;
+    if (still) {
+      s.heldPhone = *phone;
+      s.heldPhone->tiles.clear();
+    }
     if (terrainCamera) {
       const View depthView(*terrainCamera);
       s.pano.Fit({&depthView});

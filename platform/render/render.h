@@ -4,11 +4,13 @@
 // texture per frame.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/core/object.h"
+#include "platform/device/Device.h"
 #include "platform/render/texture.h"
 
 namespace orolume::platform {
@@ -70,6 +72,11 @@ class Renderer {
   // Called before `camera` is used for a frame, so that the app can set its
   // pose and projection. Handlers of destroyed cameras are dropped.
   static void OnPreRender(Camera* camera, std::function<void()> handler);
+
+  // While the AR session stands switched off, the phone's camera that took
+  // the frame the image holds (without its tiles); none when the image is
+  // live, or the held frame was not the phone's.
+  static std::optional<device::CameraView> HeldPhoneCamera();
 
   // The terrain camera's output of the last frame, one entry per screen pixel.
   static const std::vector<float>& depth();

@@ -95,8 +95,13 @@ TEST_F(PhoneCameraTest, ASessionSwitchedOffHoldsThePhonesFrame) {
   EXPECT_EQ(Screen(), north);
   device.SetPose({180, 0, 0});
   EXPECT_EQ(Screen(), north) << "the frame it stopped at, though the phone turned";
+  const std::optional<device::CameraView> took = Renderer::HeldPhoneCamera();
+  ASSERT_TRUE(took);
+  const Vector3 ahead = took->rotation * Vector3::forward();
+  EXPECT_NEAR(ahead.z, 1, 1e-5f) << "the camera that took the held frame looked north";
   session->SetEnabled(true);
   EXPECT_EQ(Screen(), WorldSeenFrom(180)) << "live again";
+  EXPECT_FALSE(Renderer::HeldPhoneCamera());
 }
 
 TEST_F(PhoneCameraTest, WithoutAWorldTheAppsCameraDrawsTheImage) {
