@@ -1000,7 +1000,9 @@ void Renderer::Render() {
   Engine* current = Engine::Current();
   const bool still = current && current->device().ar.sessionPaused;
   const int run = still ? current->device().ar.sessionEnables : -1;
-  const bool held = still && (imageCamera || current->device().world.project) && s.heldRun == run && s.heldCamera.width() == w && s.heldCamera.height() == h;
+  const bool drawsCamera = imageCamera || (current && current->device().world.project);
+  const bool held =
+      still && drawsCamera && s.heldRun == run && s.heldCamera.width() == w && s.heldCamera.height() == h;
   if (!still) {
     s.heldCamera = Texture2D();
     s.heldRun = -1;
@@ -1046,9 +1048,6 @@ void Renderer::Render() {
       s.pano.Fit({&depthView});
       s.pano.March(world, depthView.eye);
       Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
-    } else {
-      std::fill(s.depth.begin(), s.depth.end(), kInf);
-      std::fill(s.samplesSeen.begin(), s.samplesSeen.end(), kSkyCell);
     }
     if (still) {
       s.heldCamera = s.screen;

@@ -18,7 +18,8 @@ namespace orolume::platform {
 class TerrainData;
 
 // Marks the camera on the same object as the phone's camera: the terrain is
-// drawn as it would see it.
+// drawn as it would see it, unless the device knows the world it stands in
+// and draws the image from its own pose.
 class CameraImageSource : public Component {};
 
 // Marks the camera on the same object as the one whose depth and normals the
@@ -82,7 +83,8 @@ class Renderer {
   static const std::vector<float>& depth();
   static const std::vector<Vector3>& normals();
   // The height samples of the terrain that the last frame's camera image
-  // took; 0 when it drew none.
+  // took (a phone's image kept from an earlier frame: when it was drawn); 0
+  // when it drew none.
   static std::size_t terrainSamples();
 
   // A tile for a view drawn off the scene: its data, its south-west corner,
