@@ -14,6 +14,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/Alignment.h"
+#include "app/SimulatedWorld.h"
 #include "frame/Setting.h"
 #include "frame/UI.h"
 #include "platform/device/Device.h"
@@ -1118,6 +1120,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   device.ar.yawOffset = o.arYawOffset;
   device.ar.fieldOfView = o.arFov;
   device.SetPose({o.heading, o.pitch, o.roll});
+  // The phone's camera sees the world itself, not what the app has loaded.
+  SimulatedWorld::HandTo(device);
   // The AR service checks itself, then is ready; the start-up screen switches
   // the session on, and it initialises and tracks.
   device.ar.state = platform::kArCheckingAvailability;
@@ -1417,6 +1421,14 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     if (const CompassBar* strip = platform::FindObjectOfType<CompassBar>()) {
       const bool shown = strip->canvasGroup && strip->canvasGroup->alpha > 0;
       out << "  compass strip heading " << strip->heading << "°" << (shown ? "" : " (hidden)") << "\n";
+    }
+    // How far the names stand from the peaks in the phone's own image.
+    if (peak) {
+      // A frozen view shows the frame the phone took when it froze.
+      if (const auto camera = platform::Renderer::HeldPhoneCamera() ? platform::Renderer::HeldPhoneCamera()
+                                                                   : device.TrueCamera()) {
+        out << "  " << Alignment::Measure(*peak, *camera, o.width, o.height, device.world.project).Line() << "\n";
+      }
     }
   } else {
     out << "  the centre tile is not in place yet\n";

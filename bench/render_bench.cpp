@@ -6,6 +6,8 @@
 // tile, built as it loads.
 #include <benchmark/benchmark.h>
 
+#include "app/SimulatedWorld.h"
+
 #include "platform/services/ar.h"
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
@@ -31,6 +33,7 @@ constexpr float kLat = 23.2432108528011f;
 constexpr float kLon = 121.119224741391f;
 constexpr float kHeading = 200;
 constexpr int kMountainTile = 5;  // high mountains
+constexpr float kTurnDegrees = 0.1f;  // how far the turning phone swings between frames
 
 struct MainView {
   device::Device device;
@@ -82,9 +85,16 @@ MainView& Shared() {
 }
 
 // Frames at the pixel error of `state.range(0)`, with the view camera pitched
-// by hand `viewPitch` degrees off the phone's camera.
-void RenderFrames(benchmark::State& state, float viewPitch) {
+// by hand `viewPitch` degrees off the phone's camera; with `phoneCamera`, the
+// camera image is the simulated world seen from the phone's own pose, a hand's
+// height above the app's eye; with `phoneTurning`, a pose a little different
+// in every frame.
+void RenderFrames(benchmark::State& state, float viewPitch, bool phoneCamera = false, bool phoneTurning = false) {
   MainView& view = Shared();
+  if (phoneCamera) {
+    view.device.SetPose({kHeading, 0, 0});
+    app::SimulatedWorld::HandTo(view.device);
+  }
   auto* controller = FindObjectOfType<Controller>();
   if (const std::string problem = view.Problem(); !problem.empty() || !controller) {
     state.SkipWithError(problem.empty() ? "no view controller" : problem.c_str());
@@ -95,12 +105,15 @@ void RenderFrames(benchmark::State& state, float viewPitch) {
   // The rig is posed before a frame renders, as the engine's frame does.
   controller->pitch = viewPitch;
   controller->ARUpdate();
+  int frame = 0;
   for (auto _ : state) {
+    if (phoneTurning) view.device.SetPose({kHeading + static_cast<float>(++frame % 2) * kTurnDegrees, 0, 0});
     Renderer::Render();
     benchmark::DoNotOptimize(Renderer::ReadScreen().pixels().data());
   }
   controller->pitch = 0;
   controller->ARUpdate();
+  view.device.world = {};
   state.counters["labels"] = view.labels;
   state.counters["terrainSamples"] = static_cast<double>(Renderer::terrainSamples());
 }
@@ -114,6 +127,16 @@ BENCHMARK(BM_RenderFrame)->ArgName("pixelError")->DenseRange(5, 17, 3)->Unit(ben
 // The view dragged 3° down by hand: the camera image is marched on its own.
 void BM_RenderFrameViewPitched(benchmark::State& state) { RenderFrames(state, 3); }
 BENCHMARK(BM_RenderFrameViewPitched)->ArgName("pixelError")->DenseRange(5, 17, 3)->Unit(benchmark::kMillisecond);
+
+// The phone's camera image of the world, then the terrain camera's depth
+// from the app's eye. Held still, the phone's image is drawn once and kept.
+void BM_RenderFramePhoneCamera(benchmark::State& state) { RenderFrames(state, 0, true); }
+BENCHMARK(BM_RenderFramePhoneCamera)->ArgName("pixelError")->DenseRange(5, 17, 3)->Unit(benchmark::kMillisecond);
+
+// The phone turning: its image is marched afresh every frame, without the
+// depth's detail, and the depth marched from the app's eye.
+void BM_RenderFramePhoneTurning(benchmark::State& state) { RenderFrames(state, 0, true, true); }
+BENCHMARK(BM_RenderFramePhoneTurning)->ArgName("pixelError")->DenseRange(5, 17, 3)->Unit(benchmark::kMillisecond);
 
 // A generated tile of 1,025 × 1,025 heights becomes terrain data: the cast
 // acceleration and the levels of detail, with the bytes that they hold.

@@ -96,6 +96,28 @@ Vector3 Device::FieldInDeviceAxes(const CompassState& compass, const Pose& pose,
           -Vector3::Dot(field, r * Vector3::forward())};
 }
 
+std::optional<CameraView> Device::TrueCamera() const {
+  if (!world.project || !world.tilesAround) return std::nullopt;
+  const LocationInfo& fix = location.fix();
+  const std::optional<Vector2> at = world.project(fix.latitude, fix.longitude);
+  if (!at || !std::isfinite(at->x) || !std::isfinite(at->y)) return std::nullopt;
+  CameraView view;
+  view.tiles = world.tilesAround(*at);
+  // Off every tile the phone stands at sea level.
+  float ground = 0;
+  for (const CameraWorld::Tile& t : view.tiles) {
+    if (!t.data) continue;
+    const double x = at->x - t.position.x, z = at->y - t.position.z;
+    if (x < 0 || z < 0 || x > t.data->size || z > t.data->size) continue;
+    ground = t.position.y + static_cast<float>(t.data->SurfaceHeight(x, z));
+    break;
+  }
+  view.position = {at->x, ground + kHandHeightMetres, at->y};
+  view.rotation = Quaternion::Euler(pose_.pitch, pose_.heading, pose_.roll);
+  view.fieldOfView = ar.fieldOfView;
+  return view;
+}
+
 void Device::ReadCompass() {
   compass.rawVector = FieldInDeviceAxes(compass, pose_, noise_);
   compass.magneticHeading = Mathf::Repeat(pose_.heading - noise_, 360);

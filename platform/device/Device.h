@@ -4,6 +4,7 @@
 // set, and it records what the app asked of it.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/ui/rect.h"
+#include "platform/world/terrain.h"
 
 namespace orolume::platform::device {
 
@@ -71,6 +73,9 @@ struct LocationStep {
 class LocationState {
  public:
   bool enabledByUser = true;
+
+  // Where the phone is, as last set, whether or not the service runs.
+  const LocationInfo& fix() const { return fix_; }
 
   // What the app asked.
   int startCount = 0;
@@ -133,6 +138,30 @@ struct Pose {
   float heading = 0;
   float pitch = 0;
   float roll = 0;
+};
+
+// The simulated world that the phone's camera sees. The device knows no map
+// projection: whoever builds the world hands in where a fix lies on it and
+// which of its tiles lie around a place.
+struct CameraWorld {
+  struct Tile {
+    std::shared_ptr<const TerrainData> data;
+    Vector3 position;  // the south-west corner, in scene coordinates
+  };
+  // A fix's latitude and longitude as scene x (east) and z (north); none
+  // where the world has no place for it.
+  std::function<std::optional<Vector2>(double latitude, double longitude)> project;
+  // The tiles around a scene point (x, z): what the camera can see from there.
+  std::function<std::vector<Tile>(Vector2 at)> tilesAround;
+};
+
+// The phone's own camera, as it truly stands: where, how turned, its lens,
+// and the world in front of it.
+struct CameraView {
+  Vector3 position;
+  Quaternion rotation;
+  float fieldOfView = 60;  // vertical, degrees
+  std::vector<CameraWorld::Tile> tiles;
 };
 
 struct AppState {
@@ -367,6 +396,16 @@ class Device {
   // y to its top, z out of the screen) for a phone held in `pose`, with the
   // field turned `noiseDegrees` about the vertical.
   static Vector3 FieldInDeviceAxes(const CompassState& compass, const Pose& pose, float noiseDegrees = 0);
+
+  // The world the camera sees; without one, the engine draws the camera
+  // image from the app's own AR camera.
+  CameraWorld world;
+  // How far above the ground a hand holds the phone.
+  static constexpr float kHandHeightMetres = 1.5f;
+  // The camera at the location fix, the hand's height above the world's
+  // ground there, turned by the pose, with the AR camera's lens. None
+  // without a world, or at a fix off it.
+  std::optional<CameraView> TrueCamera() const;
 
   // Input, taken by the engine at the start of the next frame.
   void PressBack() { backPending_ = true; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -757,9 +758,46 @@ std::vector<Component*> Markers() {
   return out;
 }
 
+// The phone camera's rays, with the clip planes of the app's AR camera when
+// there is one.
+View PhoneView(const device::CameraView& phone, const Camera* arCamera, int width, int height) {
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  const Renderer::ViewPose fallback;
+  const float nearPlane = arCamera ? arCamera->nearClipPlane : fallback.nearClipPlane;
+  const float farPlane = arCamera ? arCamera->farClipPlane : fallback.farClipPlane;
+  const Matrix4x4 projection = Matrix4x4::Perspective(phone.fieldOfView, aspect, nearPlane, farPlane);
+  // As a camera's: the scene is left-handed, view space looks down -z.
+  const Matrix4x4 worldToCamera =
+      Matrix4x4::Scale({1, 1, -1}) * Matrix4x4::TRS(phone.position, phone.rotation, Vector3::one()).inverse();
+  return View(projection, worldToCamera, phone.position, phone.rotation * Vector3::forward(), width, height);
+}
+
+// The phone's world, drawn at the detail the app's terrains keep to, so
+// that the quality setting costs the same as it did on the app's own scene.
+std::vector<Renderer::TerrainTile> PhoneTiles(const device::CameraView& phone) {
+  float pixelError = kInf;
+  for (Terrain* t : FindObjectsOfType<Terrain>()) {
+    if (t->isActiveAndEnabled() && t->terrainData) pixelError = std::min(pixelError, t->heightmapPixelError);
+  }
+  std::vector<Renderer::TerrainTile> tiles;
+  tiles.reserve(phone.tiles.size());
+  for (const device::CameraWorld::Tile& t : phone.tiles) {
+    Renderer::TerrainTile tile{t.data, t.position};
+    if (pixelError < kInf) tile.pixelError = pixelError;
+    tiles.push_back(tile);
+  }
+  return tiles;
+}
+
 bool SamePose(const View& a, const View& b) {
   return a.eye == b.eye && a.width == b.width && a.height == b.height &&
          a.viewProjection == b.viewProjection;
+}
+
+bool SameTiles(const std::vector<Renderer::TerrainTile>& a, const std::vector<Renderer::TerrainTile>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.data == y.data && x.position == y.position && x.pixelError == y.pixelError;
+  });
 }
 
 struct PreRender {
@@ -782,6 +820,14 @@ struct State {
   // drawn after it stopped, and the session run it belongs to.
   Texture2D heldCamera;
   int heldRun = -1;
+  // The phone's camera that took the held frame, when the phone drew it.
+  std::optional<device::CameraView> heldPhone;
+  // The phone's last camera image and what it was drawn from: a phone held
+  // still sees the same picture, which need not be marched again.
+  Texture2D phoneImage;
+  std::optional<View> phoneView;
+  std::vector<Renderer::TerrainTile> phoneTiles;
+  std::size_t phoneSamples = 0;
   bool requested = false;
   bool drawn = false;
   std::int64_t drawnFrame = -1;
@@ -895,6 +941,15 @@ void Graphics::Blit(const Texture2D& source, Texture2D& destination, const Mater
                  destination);
 }
 
+std::optional<device::CameraView> Renderer::HeldPhoneCamera() {
+  const State& s = S();
+  Engine* engine = Engine::Current();
+  if (!engine || !engine->device().ar.sessionPaused || s.heldRun != engine->device().ar.sessionEnables) {
+    return std::nullopt;
+  }
+  return s.heldPhone;
+}
+
 const std::vector<float>& Renderer::depth() { return S().depth; }
 
 std::size_t Renderer::terrainSamples() { return S().terrainSamples; }
@@ -951,20 +1006,59 @@ void Renderer::Render() {
   Engine* current = Engine::Current();
   const bool still = current && current->device().ar.sessionPaused;
   const int run = still ? current->device().ar.sessionEnables : -1;
-  const bool held = still && imageCamera && s.heldRun == run && s.heldCamera.width() == w && s.heldCamera.height() == h;
+  const bool drawsCamera = imageCamera || (current && current->device().world.project);
+  const bool held =
+      still && drawsCamera && s.heldRun == run && s.heldCamera.width() == w && s.heldCamera.height() == h;
   if (!still) {
     s.heldCamera = Texture2D();
     s.heldRun = -1;
+    s.heldPhone.reset();
   }
 
   World world;
   s.terrainSamples = 0;
+  // The phone's own camera, when the device knows its world: the image is
+  // what stands before the phone, whatever the app believes or has loaded.
+  std::optional<device::CameraView> phone;
+  if (current && !held) phone = current->device().TrueCamera();
   if (held) {
     s.screen.pixels() = s.heldCamera.pixels();
-    const View depthView(*terrainCamera);
-    s.pano.Fit({&depthView});
-    s.pano.March(world, depthView.eye);
-    Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
+    if (terrainCamera) {
+      const View depthView(*terrainCamera);
+      s.pano.Fit({&depthView});
+      s.pano.March(world, depthView.eye);
+      Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
+    }
+  } else if (phone) {
+    const View view = PhoneView(*phone, imageCamera, w, h);
+    std::vector<Renderer::TerrainTile> tiles = PhoneTiles(*phone);
+    if (s.phoneView && SamePose(*s.phoneView, view) && SameTiles(s.phoneTiles, tiles)) {
+      s.screen.pixels() = s.phoneImage.pixels();
+    } else {
+      World seen(tiles);
+      s.pano.Fit({&view});
+      // Nothing reads this march's distances: the depth is the app's own.
+      s.phoneSamples = s.pano.March(seen, view.eye, false);
+      Resolve(view, s.pano, &s.screen, nullptr, nullptr);
+      s.phoneImage = s.screen;
+      s.phoneView = view;
+      s.phoneTiles = std::move(tiles);
+    }
+    s.terrainSamples = s.phoneSamples;
+    if (still) {
+      s.heldPhone = *phone;
+      s.heldPhone->tiles.clear();
+    }
+    if (terrainCamera) {
+      const View depthView(*terrainCamera);
+      s.pano.Fit({&depthView});
+      s.pano.March(world, depthView.eye);
+      Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
+    }
+    if (still) {
+      s.heldCamera = s.screen;
+      s.heldRun = run;
+    }
   } else if (imageCamera) {
     const View view(*imageCamera);
     s.pano.Fit({&view});

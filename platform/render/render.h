@@ -4,11 +4,13 @@
 // texture per frame.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/core/object.h"
+#include "platform/device/Device.h"
 #include "platform/render/texture.h"
 
 namespace orolume::platform {
@@ -16,7 +18,8 @@ namespace orolume::platform {
 class TerrainData;
 
 // Marks the camera on the same object as the phone's camera: the terrain is
-// drawn as it would see it.
+// drawn as it would see it, unless the device knows the world it stands in
+// and draws the image from its own pose.
 class CameraImageSource : public Component {};
 
 // Marks the camera on the same object as the one whose depth and normals the
@@ -71,11 +74,17 @@ class Renderer {
   // pose and projection. Handlers of destroyed cameras are dropped.
   static void OnPreRender(Camera* camera, std::function<void()> handler);
 
+  // While the AR session stands switched off, the phone's camera that took
+  // the frame the image holds (without its tiles); none when the image is
+  // live, or the held frame was not the phone's.
+  static std::optional<device::CameraView> HeldPhoneCamera();
+
   // The terrain camera's output of the last frame, one entry per screen pixel.
   static const std::vector<float>& depth();
   static const std::vector<Vector3>& normals();
   // The height samples of the terrain that the last frame's camera image
-  // took; 0 when it drew none.
+  // took (a phone's image kept from an earlier frame: when it was drawn); 0
+  // when it drew none.
   static std::size_t terrainSamples();
 
   // A tile for a view drawn off the scene: its data, its south-west corner,
