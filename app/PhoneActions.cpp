@@ -1,0 +1,161 @@
+#include "app/PhoneActions.h"
+
+#include <algorithm>
+
+#include "app/Terminal.h"
+#include "app/Timeline.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/ui/rect_transform.h"
+#include "view/control/TakePicture.h"
+#include "view/peaks/Peak.h"
+#include "view/peaks/PeakPoint.h"
+
+namespace orolume::app {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+// The photo button's press has a finger of its own, so that it never lifts
+// a scripted drag's finger.
+constexpr int kPhotoFinger = 1;
+// A touch of several fingers uses ids of its own from here on, so that it
+// lifts neither a tap's nor the photo button's finger.
+constexpr int kFirstExtraFinger = 10;
+constexpr float kFingerSpacing = 40;  // pixels between neighbouring fingers
+
+// The steps of a drag: one a frame, at least two.
+int DragSteps(double seconds) { return std::max(2, platform::Mathf::FloatToInt(seconds * kFramesPerSecond)); }
+
+const platform::Transform* Named(const std::string& name) {
+  const platform::GameObject* g = platform::GameObject::Find(name);
+  return g ? g->transform() : nullptr;
+}
+
+// The label of a peak in sight: the part of it that takes the tap.
+const platform::Transform* PeakLabel(int id) {
+  const Peak* peak = platform::FindObjectOfType<Peak>();
+  if (!peak) return nullptr;
+  const auto it = peak->availablePeak.find(id);
+  if (it == peak->availablePeak.end() || !it->second.point) return nullptr;
+  const platform::Transform* found = nullptr;
+  const std::function<void(const platform::Transform&)> walk = [&](const platform::Transform& t) {
+    if (found) return;
+    if (t.gameObject()->name == "Label" && t.gameObject()->activeInHierarchy()) {
+      found = &t;
+      return;
+    }
+    for (int i = 0; i < t.childCount(); ++i) walk(*t.GetChild(i));
+  };
+  walk(*it->second.point->transform());
+  return found;
+}
+
+}  // namespace
+
+std::optional<platform::device::PermissionAnswer> PermissionAnswerNamed(const std::string& name) {
+  using platform::device::PermissionAnswer;
+  if (name == "granted") return PermissionAnswer::Granted;
+  if (name == "denied") return PermissionAnswer::Denied;
+  if (name == "ask") return PermissionAnswer::ShouldAsk;
+  if (name == "never") return PermissionAnswer::DeniedForGood;
+  return std::nullopt;
+}
+
+bool AdsAnswerNamed(const std::string& name) {
+  return name == "allow" || name == "refuse" || name == "error" || name == "fail";
+}
+
+std::string AdErrorMessage(int code) {
+  switch (code) {
+    case 0:
+      return "Internal error";
+    case 1:
+      return "Invalid request";
+    case 2:
+      return "Network error";
+    case 3:
+      return "No fill";
+    default:
+      return "Error " + std::to_string(code);
+  }
+}
+
+void PhoneActions::Tap(double seconds, platform::Vector2 at) { device_.Tap(seconds, 0, at); }
+
+void PhoneActions::Drag(double seconds, platform::Vector2 from, platform::Vector2 to, double length) {
+  device_.Drag(seconds, 0, from, to, length, DragSteps(length));
+}
+
+void PhoneActions::PressPhotoButton(double seconds) {
+  PressAt(seconds, kPhotoFinger, "photo button", [] {
+    const TakePicture* button = platform::FindObjectOfType<TakePicture>();
+    return button ? button->transform() : nullptr;
+  });
+}
+
+void PhoneActions::PressNamed(double seconds, const std::string& name) {
+  PressAt(seconds, 0, Quoted(name), [name] { return Named(name); });
+}
+
+void PhoneActions::PressPeak(double seconds, int id) {
+  PressAt(seconds, 0, "label of peak " + std::to_string(id), [id] { return PeakLabel(id); });
+}
+
+void PhoneActions::Slide(double seconds, const std::string& name, platform::Vector2 by, double length) {
+  TouchAt(seconds, Quoted(name) + " to slide on", [name] { return Named(name); },
+          [by, seconds, length](platform::device::Device& d, platform::Vector2 from) {
+            d.Drag(seconds, 0, from, from + by, length, DragSteps(length));
+          });
+}
+
+void PhoneActions::Fingers(double seconds, int count, platform::Vector2 about, double hold) {
+  // In a row about the point, each kept on the screen.
+  std::vector<platform::Vector2> at;
+  for (int i = 0; i < count; ++i) {
+    const double x = about.x + (i - (count - 1) / 2.0) * kFingerSpacing;
+    at.push_back({static_cast<float>(std::clamp(x, 0.0, static_cast<double>(screenWidth_))), about.y});
+  }
+  device_.Touches(seconds, kFirstExtraFinger, std::move(at), hold);
+}
+
+void PhoneActions::Ads(double seconds, const std::string& answer, int code) {
+  device_.At(seconds, [answer, code](platform::device::Device& d) {
+    using Consent = platform::device::AdsState::Consent;
+    platform::device::AdsState& ads = d.ads;
+    if (answer == "allow" || answer == "refuse") {
+      // As in the app's privacy options: an answer already given changes too.
+      ads.userConsents = answer == "allow";
+      if (ads.consent == Consent::Obtained || ads.consent == Consent::Refused) {
+        ads.consent = ads.userConsents ? Consent::Obtained : Consent::Refused;
+      }
+    } else if (answer == "error") {
+      ads.updateFails = true;
+    } else if (answer == "fail") {
+      ads.failures.push_back({code, AdErrorMessage(code)});
+    } else if (answer == "refresh" && ads.refresh) {
+      ads.refresh();
+    }
+  });
+}
+
+// Touches something on the screen as a finger would: from the centre of its
+// rectangle as it lies on the screen at that moment. `what` names it in the
+// report when nothing of the kind is shown then.
+void PhoneActions::TouchAt(double seconds, std::string what, Find find, Touch touch) {
+  Timeline& timeline = timeline_;
+  device_.At(seconds, [what, find, touch, &timeline](platform::device::Device& d) {
+    const auto* rect = dynamic_cast<const platform::RectTransform*>(find());
+    if (!rect || !rect->gameObject()->activeInHierarchy()) {
+      timeline.Line() << "no " << what << "\n";
+      return;
+    }
+    touch(d, rect->ScreenRect().center());
+  });
+}
+
+void PhoneActions::PressAt(double seconds, int finger, const std::string& what, Find find) {
+  TouchAt(seconds, what + " to press", std::move(find),
+          [seconds, finger](platform::device::Device& d, platform::Vector2 centre) { d.Tap(seconds, finger, centre); });
+}
+
+}  // namespace orolume::app
