@@ -47,7 +47,9 @@ void Device::Drag(double seconds, int fingerId, Vector2 from, Vector2 to, double
     const double at = last ? end : seconds + durationSeconds * i / steps;
     At(at, [=](Device& d) { d.TouchMove(fingerId, position); });
   }
-  At(end, [=](Device& d) { d.TouchUp(fingerId, to); });
+  // A release in the instant of the last move would make the finger's speed
+  // at the release a division by almost nothing.
+  At(end + kTouchSampleSeconds, [=](Device& d) { d.TouchUp(fingerId, to); });
 }
 
 void Device::BackKey(double seconds) {

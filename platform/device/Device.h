@@ -331,6 +331,10 @@ struct TouchEvent {
 
 class Device {
  public:
+  // A phone's touch panel reports the finger once a display frame; a finger
+  // lifts at least one report after its last move.
+  static constexpr double kTouchSampleSeconds = 1.0 / 60.0;
+
   Device();
 
   ScreenState screen;
@@ -389,7 +393,7 @@ class Device {
   // `firstFingerId` on, and all lifted together `holdSeconds` later.
   void Touches(double seconds, int firstFingerId, std::vector<Vector2> positions, double holdSeconds);
   // Down at `seconds`, `steps` evenly timed moves that reach `to` at the end,
-  // and the release there at the same moment.
+  // and the release there one touch sample later, as a finger lifts.
   void Drag(double seconds, int fingerId, Vector2 from, Vector2 to, double durationSeconds, int steps);
   void BackKey(double seconds);
   // The app goes to the background at `seconds` and returns `awaySeconds`

@@ -4,7 +4,9 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -364,6 +366,9 @@ TEST(RunnerProcess, TheDeveloperOverlayIsThereOnlyWithItsFolder) {
   std::filesystem::remove_all(dir);
 }
 
+// Where the closing report says how far the user turned the view by hand.
+constexpr const char* kTurnedBy = "view yaw ";
+
 // The README's swipe, late enough that the start-up screen has gone.
 TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
   const std::string data = TempPath("drag");
@@ -382,7 +387,22 @@ TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
   };
   EXPECT_NE(labels(before), labels(after));
   EXPECT_NE(labels(before), "");
-  EXPECT_EQ(r.output.find("view yaw 0°"), std::string::npos) << r.output;
+
+  // The turn is the drag's, plus the fling of the view controller's formula
+  // for a finger that lifts one touch sample after its last move.
+  constexpr double kDpiScale = 440.0 / 96, kDegreesPerUnit = 0.2, kFrame = 1.0 / 60;
+  constexpr int kSteps = 15;  // one move a frame over 0.25 s
+  const double step = 400.0 / kSteps / kDpiScale;  // density units
+  const double dragTurn = (kSteps - 1) * step * kDegreesPerUnit;  // the first move only starts the drag
+  const double v = step / kFrame;
+  double speed = 0.7 * v;
+  const double acceleration = std::clamp(1500 - (1000 - v) * 1000 / 900, 500.0, 1500.0);
+  double flingTurn = 0;
+  while ((speed -= kFrame * acceleration) > 0) flingTurn += kFrame * speed * kDegreesPerUnit;
+  const std::size_t yaw = r.output.find(kTurnedBy);
+  ASSERT_NE(yaw, std::string::npos) << r.output;
+  EXPECT_NEAR(std::atof(r.output.c_str() + yaw + std::strlen(kTurnedBy)), dragTurn + flingTurn, 0.2)
+      << "a drag of " << dragTurn << "° and a fling of " << flingTurn << "°";
 }
 
 // The permission screen as a user meets it: a refusal explained, the
