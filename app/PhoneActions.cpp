@@ -138,6 +138,13 @@ void PhoneActions::Ads(double seconds, const std::string& answer, int code) {
   });
 }
 
+void PhoneActions::NoteIfAway(double seconds, std::string what) {
+  Timeline& timeline = timeline_;
+  device_.At(seconds, [what, &timeline](platform::device::Device& d) {
+    if (d.app.inBackground) timeline.Line() << "the app is in the background: the " << what << " does not reach it\n";
+  });
+}
+
 // Touches something on the screen as a finger would: from the centre of its
 // rectangle as it lies on the screen at that moment. `what` names it in the
 // report when nothing of the kind is shown then.

@@ -44,6 +44,9 @@ class PhoneActions {
   void Slide(double seconds, const std::string& name, platform::Vector2 by, double length);
   // Several fingers down at once in a row about `about`, lifted `hold` s later.
   void Fingers(double seconds, int count, platform::Vector2 about, double hold);
+  // Says so on the timeline when the app is in the background at `seconds`,
+  // where the user's `what` cannot reach it.
+  void NoteIfAway(double seconds, std::string what);
   // The user's consent to ads, a failing update or load, or the SDK's own refresh.
   void Ads(double seconds, const std::string& answer, int code);
 

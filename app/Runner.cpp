@@ -91,10 +91,23 @@ void Schedule(const Options& o, PhoneActions& phone) {
   // the session on, and it initialises and tracks.
   phone.device().ar.state = platform::kArCheckingAvailability;
   phone.At(kArCheckSeconds, [](platform::device::Device& d) { d.ar.state = platform::kArReady; });
-  for (double t : o.backPresses) phone.BackKey(t);
-  if (o.photoAt) phone.PressPhotoButton(*o.photoAt);
-  for (const ScenarioEvent& e : o.scenario) FindEvent(e.kind)->schedule(e, phone);
-  if (o.drag) phone.Drag(o.drag->atSeconds, o.drag->from, o.drag->to, o.drag->seconds);
+  for (double t : o.backPresses) {
+    phone.NoteIfAway(t, "back key");
+    phone.BackKey(t);
+  }
+  if (o.photoAt) {
+    phone.NoteIfAway(*o.photoAt, "press on the photo button");
+    phone.PressPhotoButton(*o.photoAt);
+  }
+  for (const ScenarioEvent& e : o.scenario) {
+    const EventSpec& spec = *FindEvent(e.kind);
+    if (spec.input) phone.NoteIfAway(e.seconds, spec.input);
+    spec.schedule(e, phone);
+  }
+  if (o.drag) {
+    phone.NoteIfAway(o.drag->atSeconds, "drag");
+    phone.Drag(o.drag->atSeconds, o.drag->from, o.drag->to, o.drag->seconds);
+  }
 }
 
 std::vector<std::unique_ptr<Observer>> MakeObservers(const platform::device::Device& device) {

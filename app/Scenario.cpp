@@ -118,7 +118,7 @@ std::vector<EventSpec> MakeEvents() {
   std::vector<EventSpec> events;
   events.push_back({"ar", "ar STATE",
                     "the AR service's state: none, unsupported, checking, install, installing, ready, initialising, "
-                    "tracking, or its number 0 to 7",
+                    "tracking, or its number 0 to 7", nullptr,
                     [](const ScenarioLine& l, ScenarioEvent& e, std::size_t& next) -> std::optional<std::string> {
                       const auto& w = l.words;
                       const auto named = w.size() == 3 ? std::find(kArStates.begin(), kArStates.end(), w[2])
@@ -137,14 +137,14 @@ std::vector<EventSpec> MakeEvents() {
                       const int state = Whole(e.args[0]);
                       p.At(e.seconds, [state](Device& d) { d.ar.state = state; });
                     }});
-  events.push_back({"back", "back", "the back key", {}, {},
+  events.push_back({"back", "back", "the back key", "back key", {}, {},
                     [](const ScenarioEvent& e, PhoneActions& p) { p.BackKey(e.seconds); }});
-  events.push_back({"tap", "tap X Y", "a one-finger tap at X Y, pixels from the bottom-left", {},
+  events.push_back({"tap", "tap X Y", "a one-finger tap at X Y, pixels from the bottom-left", "tap", {},
                     {ScreenX("a tap lies on the screen"), ScreenY("a tap lies on the screen")},
                     [](const ScenarioEvent& e, PhoneActions& p) { p.Tap(e.seconds, Point(e.args[0], e.args[1])); }});
   events.push_back({"drag", "drag X1 Y1 X2 Y2 S",
                     "a one-finger drag from X1 Y1 to X2 Y2 (pixels from the bottom-left) lasting S s, above 0 and at "
-                    "most 600",
+                    "most 600", "drag",
                     {},
                     {ScreenX("a drag lies on the screen"), ScreenY("a drag lies on the screen"),
                      ScreenX("a drag lies on the screen"), ScreenY("a drag lies on the screen"),
@@ -152,12 +152,12 @@ std::vector<EventSpec> MakeEvents() {
                     [](const ScenarioEvent& e, PhoneActions& p) {
                       p.Drag(e.seconds, Point(e.args[0], e.args[1]), Point(e.args[2], e.args[3]), e.args[4]);
                     }});
-  events.push_back({"gps", "gps on|off", "the user switches location on or off", OnOff(), {},
+  events.push_back({"gps", "gps on|off", "the user switches location on or off", nullptr, OnOff(), {},
                     [](const ScenarioEvent& e, PhoneActions& p) {
                       const bool on = e.on;
                       p.At(e.seconds, [on](Device& d) { d.location.enabledByUser = on; });
                     }});
-  events.push_back({"fix", "fix LAT LON ALT", "the location service's fix moves there", {},
+  events.push_back({"fix", "fix LAT LON ALT", "the location service's fix moves there", nullptr, {},
                     {Range(-90, 90, "a fix's latitude is from -90 to 90 degrees"),
                      Range(-180, 180, "a fix's longitude is from -180 to 180 degrees"),
                      Range(kMinAltitude, kMaxAltitude, "a fix's altitude is from -1000 to 10000 m")},
@@ -166,9 +166,9 @@ std::vector<EventSpec> MakeEvents() {
                                   alt = static_cast<float>(e.args[2]);
                       p.At(e.seconds, [lat, lon, alt](Device& d) { d.location.SetFix(lat, lon, alt, 5, 8); });
                     }});
-  events.push_back({"photo", "photo", "a tap on the photo button", {}, {},
+  events.push_back({"photo", "photo", "a tap on the photo button", "press on the photo button", {}, {},
                     [](const ScenarioEvent& e, PhoneActions& p) { p.PressPhotoButton(e.seconds); }});
-  events.push_back({"pose", "pose HEADING PITCH ROLL", "the phone turns, as --heading, --pitch and --roll", {},
+  events.push_back({"pose", "pose HEADING PITCH ROLL", "the phone turns, as --heading, --pitch and --roll", nullptr, {},
                     {Range(-360, 360, "a pose's heading, pitch and roll are from -360 to 360 degrees"),
                      Range(-360, 360, "a pose's heading, pitch and roll are from -360 to 360 degrees"),
                      Range(-360, 360, "a pose's heading, pitch and roll are from -360 to 360 degrees")},
@@ -177,28 +177,28 @@ std::vector<EventSpec> MakeEvents() {
                                                         static_cast<float>(e.args[2])};
                       p.At(e.seconds, [pose](Device& d) { d.SetPose(pose); });
                     }});
-  events.push_back({"noise", "noise DEG", "the magnetometer wavers by up to DEG, 0 to 45, each frame", {},
+  events.push_back({"noise", "noise DEG", "the magnetometer wavers by up to DEG, 0 to 45, each frame", nullptr, {},
                     {Range(0, kMaxNoiseDegrees, "the compass noise is from 0 to 45 degrees")},
                     [](const ScenarioEvent& e, PhoneActions& p) {
                       const float degrees = static_cast<float>(e.args[0]);
                       p.At(e.seconds, [degrees](Device& d) { d.compass.noiseDegrees = degrees; });
                     }});
-  events.push_back({"focus", "focus on|off", "the app regains or loses focus", OnOff(), {},
+  events.push_back({"focus", "focus on|off", "the app regains or loses focus", "focus", OnOff(), {},
                     [](const ScenarioEvent& e, PhoneActions& p) {
                       const bool on = e.on;
-                      p.At(e.seconds, [on](Device& d) { d.app.hasFocus = on; });
+                      p.At(e.seconds, [on](Device& d) { d.SetFocus(on); });
                     }});
-  events.push_back({"clipboard", "clipboard TEXT", "the clipboard holds the rest of the line", RestOfLine(false), {},
+  events.push_back({"clipboard", "clipboard TEXT", "the clipboard holds the rest of the line", nullptr, RestOfLine(false), {},
                     [](const ScenarioEvent& e, PhoneActions& p) {
                       const std::string text = e.text;
                       p.At(e.seconds, [text](Device& d) { d.clipboard.text = text; });
                     }});
-  events.push_back({"type", "type TEXT", "the rest of the line is typed into the focused field", RestOfLine(true), {},
+  events.push_back({"type", "type TEXT", "the rest of the line is typed into the focused field", "typing", RestOfLine(true), {},
                     [](const ScenarioEvent& e, PhoneActions& p) {
                       const std::string text = e.text;
                       p.At(e.seconds, [text](Device& d) { d.Type(text); });
                     }});
-  events.push_back({"key", "key enter|backspace", "a key of the on-screen keyboard",
+  events.push_back({"key", "key enter|backspace", "a key of the on-screen keyboard", "key",
                     [](const ScenarioLine& l, ScenarioEvent& e, std::size_t& next) -> std::optional<std::string> {
                       const auto& w = l.words;
                       if (w.size() != 3 || (w[2] != "enter" && w[2] != "backspace")) {
@@ -214,7 +214,7 @@ std::vector<EventSpec> MakeEvents() {
                       p.At(e.seconds, [enter](Device& d) { enter ? d.PressEnter() : d.PressBackspace(); });
                     }});
   events.push_back({"press", "press NAME",
-                    "a tap at the centre of the active object of that name or path, such as GPSInfo/Panel/Confirm",
+                    "a tap at the centre of the active object of that name or path, such as GPSInfo/Panel/Confirm", "press",
                     [](const ScenarioLine& l, ScenarioEvent& e, std::size_t& next) -> std::optional<std::string> {
                       if (l.words.size() != 3) return "press takes the name of the object to tap";
                       e.text = l.words[2];
@@ -223,12 +223,12 @@ std::vector<EventSpec> MakeEvents() {
                     },
                     {},
                     [](const ScenarioEvent& e, PhoneActions& p) { p.PressNamed(e.seconds, e.text); }});
-  events.push_back({"peak", "peak ID", "a tap on the label of the peak with that id", {},
+  events.push_back({"peak", "peak ID", "a tap on the label of the peak with that id", "press on a label", {},
                     {WholeRange(0, kMaxPeakId, "a peak is named by its whole-number id")},
                     [](const ScenarioEvent& e, PhoneActions& p) { p.PressPeak(e.seconds, Whole(e.args[0])); }});
   events.push_back({"slide", "slide NAME DX DY S",
                     "a finger from the centre of that object, moved by DX, DY pixels over S s: the rulers, the "
-                    "height bar",
+                    "height bar", "slide",
                     [](const ScenarioLine& l, ScenarioEvent& e, std::size_t& next) -> std::optional<std::string> {
                       if (l.words.size() < 3) return "slide takes the name of the object, DX, DY and S";
                       e.text = l.words[2];
@@ -243,7 +243,7 @@ std::vector<EventSpec> MakeEvents() {
                     }});
   events.push_back({"permission", "permission camera|location|coarse ANSWER",
                     "the user changes a permission, as in the system settings or in a dialog still open; answers as "
-                    "--camera",
+                    "--camera", nullptr,
                     [](const ScenarioLine& l, ScenarioEvent& e, std::size_t& next) -> std::optional<std::string> {
                       const auto& w = l.words;
                       const auto answer = w.size() == 4 ? PermissionAnswerNamed(w[3]) : std::nullopt;
@@ -261,13 +261,13 @@ std::vector<EventSpec> MakeEvents() {
                       const auto answer = static_cast<PermissionAnswer>(Whole(e.args[0]));
                       p.At(e.seconds, [name, answer](Device& d) { d.permissions.Set(name, answer); });
                     }});
-  events.push_back({"return", "return", "the user comes back to the app from another page", {}, {},
+  events.push_back({"return", "return", "the user comes back to the app from another page", nullptr, {}, {},
                     [](const ScenarioEvent& e, PhoneActions& p) {
-                      p.At(e.seconds, [](Device& d) { d.app.hasFocus = true; });
+                      p.At(e.seconds, [](Device& d) { d.ReturnToApp(); });
                     }});
   events.push_back({"tracking", "tracking lost REASON|ok",
                     "the AR session stops tracking (light, features, motion or a reason number from 1 to 7), or "
-                    "tracks again",
+                    "tracks again", nullptr,
                     [](const ScenarioLine& l, ScenarioEvent& e, std::size_t& next) -> std::optional<std::string> {
                       const auto& w = l.words;
                       const std::optional<int> reason =
@@ -286,7 +286,7 @@ std::vector<EventSpec> MakeEvents() {
                     }});
   events.push_back({"fps", "fps N",
                     "the phone draws at most N frames a second from then on, 1 to 60 (the app asks for 60); the "
-                    "frames of --frames follow it",
+                    "frames of --frames follow it", nullptr,
                     {},
                     {Range(kMinFramesPerSecond, kMaxFramesPerSecond, "fps takes frames per second from 1 to 60")},
                     [](const ScenarioEvent& e, PhoneActions& p) {
@@ -294,7 +294,7 @@ std::vector<EventSpec> MakeEvents() {
                       p.At(e.seconds, [seconds](Device& d) { d.frameSeconds = seconds; });
                     }});
   events.push_back({"fingers", "fingers N X Y S",
-                    "N fingers, 1 to 10, put down at once in a row about X Y and lifted S s later", {},
+                    "N fingers, 1 to 10, put down at once in a row about X Y and lifted S s later", "touch", {},
                     {WholeRange(1, kMaxFingers, "fingers takes a whole number of fingers from 1 to 10, then X Y S"),
                      ScreenX("a touch lies on the screen"), ScreenY("a touch lies on the screen"),
                      Length(kMaxDragSeconds, "a touch lasts more than 0 s and at most 600 s")},
@@ -303,7 +303,7 @@ std::vector<EventSpec> MakeEvents() {
                     }});
   events.push_back({"ads", "ads allow|refuse|error|fail [CODE]|refresh",
                     "the user gives or withdraws consent (also after answering); the next consent update fails; the "
-                    "next load fails (code 0 to 99, default 0); the SDK reloads the banner by itself",
+                    "next load fails (code 0 to 99, default 0); the SDK reloads the banner by itself", nullptr,
                     [](const ScenarioLine& l, ScenarioEvent& e, std::size_t& next) -> std::optional<std::string> {
                       const auto& w = l.words;
                       const bool answer = w.size() == 3 && (AdsAnswerNamed(w[2]) || w[2] == "refresh");

@@ -44,6 +44,9 @@ struct EventSpec {
   const char* name;
   const char* synopsis;  // as the usage text and the README show it, without the time
   const char* help;      // what the event does, for the usage text
+  // What the user does in the app, as the runner names it when it cannot
+  // reach an app in the background; nullptr for the phone's own changes.
+  const char* input;
   // Reads the words after the name into the event, for events that take
   // words; returns an error, or sets `numbersFrom` to the first word that is
   // a number (past the end when the event takes no numbers).

@@ -52,13 +52,27 @@ void Device::Drag(double seconds, int fingerId, Vector2 from, Vector2 to, double
   At(end + kTouchSampleSeconds, [=](Device& d) { d.TouchUp(fingerId, to); });
 }
 
+void Device::MoveToBackground() {
+  app.inBackground = true;
+  app.hasFocus = false;
+  // A finger still down leaves the app with it: the app hears no release later.
+  touchEvents_.clear();
+  keyEvents_.clear();
+  backPending_ = false;
+}
+
+void Device::ReturnToApp() {
+  app.inBackground = false;
+  app.hasFocus = true;
+}
+
 void Device::BackKey(double seconds) {
   At(seconds, [](Device& d) { d.PressBack(); });
 }
 
 void Device::LoseFocusFor(double seconds, double awaySeconds) {
-  At(seconds, [](Device& d) { d.app.hasFocus = false; });
-  At(seconds + awaySeconds, [](Device& d) { d.app.hasFocus = true; });
+  At(seconds, [](Device& d) { d.SetFocus(false); });
+  At(seconds + awaySeconds, [](Device& d) { d.SetFocus(true); });
 }
 
 void Device::LoseTracking(double seconds, int reason) {

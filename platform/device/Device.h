@@ -143,6 +143,9 @@ struct AppState {
   int sleepTimeout = -2;        // -1 never sleep, -2 system setting
   bool fullScreen = true;       // the engine's full-screen flag, as last set by the app
   bool hasFocus = true;
+  // The user left the app for another app or a system page: the app is
+  // paused, gets no touches, keys or focus, until the user comes back.
+  bool inBackground = false;
   bool quitRequested = false;
   // The addresses the phone opened, and those it was asked to open and
   // refused, in order.
@@ -372,15 +375,21 @@ class Device {
   // field turned `noiseDegrees` about the vertical.
   static Vector3 FieldInDeviceAxes(const CompassState& compass, const Pose& pose, float noiseDegrees = 0);
 
-  // Input, taken by the engine at the start of the next frame.
-  void PressBack() { backPending_ = true; }
-  void TouchDown(int fingerId, Vector2 position) { touchEvents_.push_back({TouchEvent::Kind::Down, fingerId, position}); }
-  void TouchMove(int fingerId, Vector2 position) { touchEvents_.push_back({TouchEvent::Kind::Move, fingerId, position}); }
-  void TouchUp(int fingerId, Vector2 position) { touchEvents_.push_back({TouchEvent::Kind::Up, fingerId, position}); }
+  // Input, taken by the engine at the start of the next frame. An app in the
+  // background gets none of it: the phone shows something else.
+  void PressBack() { backPending_ = !app.inBackground; }
+  void TouchDown(int fingerId, Vector2 position) { Touch({TouchEvent::Kind::Down, fingerId, position}); }
+  void TouchMove(int fingerId, Vector2 position) { Touch({TouchEvent::Kind::Move, fingerId, position}); }
+  void TouchUp(int fingerId, Vector2 position) { Touch({TouchEvent::Kind::Up, fingerId, position}); }
   // Typing on the keyboard: goes to the focused text field.
-  void Type(std::string text) { keyEvents_.push_back({KeyEvent::Kind::Text, std::move(text)}); }
-  void PressEnter() { keyEvents_.push_back({KeyEvent::Kind::Enter, {}}); }
-  void PressBackspace() { keyEvents_.push_back({KeyEvent::Kind::Backspace, {}}); }
+  void Type(std::string text) { Key({KeyEvent::Kind::Text, std::move(text)}); }
+  void PressEnter() { Key({KeyEvent::Kind::Enter, {}}); }
+  void PressBackspace() { Key({KeyEvent::Kind::Backspace, {}}); }
+  // The app's window gains or loses focus; one in the background gains none.
+  void SetFocus(bool on) { app.hasFocus = on && !app.inBackground; }
+  // The app leaves for the background, or the user comes back to it.
+  void MoveToBackground();
+  void ReturnToApp();
 
   // A scenario event: runs at the start of the first frame whose game time
   // has reached `seconds`. Events due at the same time run in the order given.
@@ -430,6 +439,12 @@ class Device {
     return a.seconds != b.seconds ? a.seconds > b.seconds : a.order > b.order;
   }
   void ReadCompass();
+  void Touch(TouchEvent event) {
+    if (!app.inBackground) touchEvents_.push_back(event);
+  }
+  void Key(KeyEvent event) {
+    if (!app.inBackground) keyEvents_.push_back(std::move(event));
+  }
 
   std::vector<Timed> timeline_;  // a heap by Later, so scheduling and running stay logarithmic
   Pose pose_;

@@ -405,6 +405,32 @@ TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
       << "a drag of " << dragTurn << "° and a fling of " << flingTurn << "°";
 }
 
+// The README's back presses: the second leaves the app, which is then paused
+// and gets no touch, so the photo at 3 s is not taken and the runner says why.
+TEST(RunnerProcess, AnAppInTheBackgroundGetsNoTouchesUntilTheUserReturns) {
+  const std::string dir = TempPath("away");
+  std::filesystem::create_directories(dir);
+  const std::string common = "--back 2.5 --back 2.8 --seconds 5 --data " + dir + "/data --pictures " + dir + "/pictures";
+  const Result away = RunRunner(common);
+  EXPECT_EQ(away.exitCode, 0) << away.output;
+  std::size_t at = 0;
+  for (const char* says : {"the app moves to the background",
+                           "the app is in the background: the press on the photo button does not reach it"}) {
+    at = away.output.find(says, at);
+    ASSERT_NE(at, std::string::npos) << says << "\n" << away.output;
+  }
+  for (const char* never : {"photo saved", "ads: consent form shows"}) {
+    EXPECT_EQ(away.output.find(never), std::string::npos) << never << "\n" << away.output;
+  }
+
+  const std::string scenario = dir + "/return.txt";
+  std::ofstream(scenario) << "3.5 return\n4 photo\n";
+  const Result back = RunRunner(common + " --photo none --scenario " + scenario);
+  EXPECT_NE(back.output.find("the app is in front again"), std::string::npos) << back.output;
+  EXPECT_NE(back.output.find("photo saved"), std::string::npos) << back.output;
+  std::filesystem::remove_all(dir);
+}
+
 // The permission screen as a user meets it: a refusal explained, the
 // app-details page, and a return that goes on to the labelled view; a
 // refused camera stops there; a new user's screen waits for a tap.

@@ -276,3 +276,47 @@ TEST_F(DeviceTest, CompassNoiseWaversEachFrameWithinItsBound) {
 
 }  // namespace
 }  // namespace orolume::platform
+
+namespace orolume::platform {
+namespace {
+
+struct Counter : Component {
+  int* updates = nullptr;
+  void Update() override { ++*updates; }
+};
+
+// An app in the background is paused: the phone gives it no touches, keys,
+// back presses or focus until the user comes back to it.
+TEST(DeviceBackground, AnAppInTheBackgroundGetsNothingUntilTheUserReturns) {
+  device::Device device;
+  Engine engine{device};
+  int updates = 0;
+  GameObject* g = GameObject::Create("counter");
+  g->AddComponent<Counter>()->updates = &updates;
+  engine.Frame();
+  const int before = updates;
+  device.MoveToBackground();
+  device.Tap(Time::timeAsDouble(), 0, {10, 10});
+  device.BackKey(Time::timeAsDouble());
+  device.At(Time::timeAsDouble(), [](device::Device& d) {
+    d.Type("x");
+    d.SetFocus(true);
+  });
+  for (int i = 0; i < 10; ++i) {
+    engine.Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(engine.backKeyUp());
+    EXPECT_TRUE(device.TakeKeyEvents().empty());
+    EXPECT_FALSE(device.app.hasFocus) << "focus does not come to an app in the background";
+  }
+  EXPECT_EQ(updates, before) << "the app is paused";
+  device.ReturnToApp();
+  device.Tap(Time::timeAsDouble(), 0, {10, 10});
+  engine.Frame();
+  EXPECT_TRUE(device.app.hasFocus);
+  EXPECT_EQ(Input::touchCount(), 1) << "touches reach it again";
+  EXPECT_EQ(updates, before + 1);
+}
+
+}  // namespace
+}  // namespace orolume::platform
