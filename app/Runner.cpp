@@ -87,10 +87,13 @@ std::optional<std::string> MakeDebugFolder(const Options& o) {
 
 // What the options and the scenario ask of the phone, on its timeline.
 void Schedule(const Options& o, PhoneActions& phone) {
-  // The AR service checks itself, then is ready; the start-up screen switches
-  // the session on, and it initialises and tracks.
+  // The AR service checks itself, then is ready, unless a scenario put it in
+  // another state meanwhile; the start-up screen switches the session on,
+  // and it initialises and tracks.
   phone.device().ar.state = platform::kArCheckingAvailability;
-  phone.At(kArCheckSeconds, [](platform::device::Device& d) { d.ar.state = platform::kArReady; });
+  phone.At(kArCheckSeconds, [](platform::device::Device& d) {
+    if (d.ar.state == platform::kArCheckingAvailability) d.ar.state = platform::kArReady;
+  });
   for (double t : o.backPresses) {
     phone.NoteIfAway(t, "back key");
     phone.BackKey(t);
@@ -175,6 +178,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
   for (int frame = 0; o.seconds ? platform::Time::nanos() < until : frame < o.frames; ++frame) {
     engine.Frame();
     for (const auto& observer : observers) observer->Check(app);
+    // A quit app runs no more frames, and its time stands still.
+    if (engine.hasQuit()) {
+      timeline.Line() << "the app quits; the run ends here\n";
+      break;
+    }
   }
 
   PrintReport(app, out);

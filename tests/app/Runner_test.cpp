@@ -22,9 +22,11 @@ struct Result {
   std::string output;
 };
 
-// Runs the built runner with stderr folded into the output.
-Result RunRunner(const std::string& args) {
-  const std::string command = std::string(OROLUME_RUNNER) + " " + args + " 2>&1";
+// Runs the built runner with stderr folded into the output; a run that has
+// not ended after `limitSeconds` is stopped, and exits with 124.
+Result RunRunner(const std::string& args, int limitSeconds = 0) {
+  const std::string limit = limitSeconds > 0 ? "timeout " + std::to_string(limitSeconds) + " " : "";
+  const std::string command = limit + std::string(OROLUME_RUNNER) + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   std::array<char, 4096> buffer;
@@ -428,6 +430,32 @@ TEST(RunnerProcess, AnAppInTheBackgroundGetsNoTouchesUntilTheUserReturns) {
   const Result back = RunRunner(common + " --photo none --scenario " + scenario);
   EXPECT_NE(back.output.find("the app is in front again"), std::string::npos) << back.output;
   EXPECT_NE(back.output.find("photo saved"), std::string::npos) << back.output;
+  std::filesystem::remove_all(dir);
+}
+
+// Both ways of quitting end the run there, with what a fixed frame count or
+// time would have run still to come: the start-up screen's close button, and
+// the back key once an install of the AR service was refused.
+TEST(RunnerProcess, AnAppThatQuitsEndsTheRunThere) {
+  const std::string dir = TempPath("quit");
+  std::filesystem::create_directories(dir);
+  const std::string closed = dir + "/close.txt";
+  std::ofstream(closed) << "0.1 ar unsupported\n1 press Loading/ButtonHolder/Button\n";
+  struct Case {
+    std::string args;
+    std::string ends;
+  } cases[] = {
+      {"--seconds 30 --scenario " + closed, "after 63 frames"},
+      {"--frames 1000 --scenario " + std::string(OROLUME_SOURCE_DIR) + "/examples/quit.txt", "after 240 frames"},
+  };
+  for (const Case& c : cases) {
+    // A run that hung would never end; the limit makes it a failure.
+    const Result r = RunRunner("--photo none --data " + dir + "/data " + c.args, 60);
+    EXPECT_EQ(r.exitCode, 0) << c.args << "\n" << r.output;
+    const std::size_t quits = r.output.find("the app quits; the run ends here");
+    ASSERT_NE(quits, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.ends, quits), std::string::npos) << r.output;
+  }
   std::filesystem::remove_all(dir);
 }
 
