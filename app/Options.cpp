@@ -29,6 +29,7 @@ constexpr double kMaxDragSeconds = 600;
 constexpr double kMinFov = 20, kMaxFov = 120;  // degrees: the cameras phones carry
 constexpr double kMinAltitude = -1000;  // metres
 constexpr double kMaxAltitude = 10000;  // metres
+constexpr double kMaxAccuracy = 10000;  // metres
 
 bool ParseInt(const std::string& text, int& value) {
   const char* end = text.data() + text.size();
@@ -78,6 +79,8 @@ std::string Usage() {
          "                      or never (denied for good, no dialog) (default granted)\n"
          "  --location ANSWER   the precise location permission, as --camera, or coarse (approximate only)\n"
          "                      (default granted)\n"
+         "  --storage ANSWER    the gallery's answer to a save: granted, denied or ask (the user wants an\n"
+         "                      explanation) (default granted)\n"
          "  --new-user          the app's first run: the permission screen waits for a tap; otherwise the\n"
          "                      phone remembers both permissions given once and the screen checks, hidden\n"
          "  --ads ANSWER        the banner advert: allow (consent given, the banner loads), refuse (consent\n"
@@ -89,6 +92,7 @@ std::string Usage() {
          "  --lat DEG           latitude, north positive, -90 to 90 (default 23.47009)\n"
          "  --lon DEG           longitude, east positive, -180 to 180 (default 120.95732)\n"
          "  --alt M             altitude from the location service in metres, -1000 to 10000 (default 0)\n"
+         "  --accuracy M        the fix's horizontal accuracy in metres, above 0 and at most 10000 (default 5)\n"
          "  --gps-wait S        seconds the location service takes to find the fix, 0 to 600; 0 = at once\n"
          "                      (default 1)\n"
          "camera and touch:\n"
@@ -163,7 +167,8 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     static const char* const kWithValue[] = {"--width",  "--height", "--dpi", "--safe-area", "--frames", "--seconds",
                                              "--data",   "--world",  "--lat", "--lon",       "--alt",
                                              "--gps-wait", "--heading", "--pitch", "--roll", "--ar-yaw-offset", "--ar-fov", "--drag", "--back", "--scenario", "--screenshot", "--photo", "--pictures", "--screenshots",
-                                             "--camera", "--location", "--ads", "--ad-unit"};
+                                             "--camera", "--location", "--ads", "--ad-unit",
+                                             "--storage", "--accuracy"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
     }
@@ -299,6 +304,16 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         return name + " needs granted, denied, ask or never" + (location ? std::string(" or coarse") : "") +
                ", got " + Quoted(v);
       }
+    } else if (name == "--storage") {
+      const auto answer = StorageAnswerNamed(v);
+      if (!answer) return "--storage needs granted, denied or ask, got " + Quoted(v);
+      o.storage = *answer;
+    } else if (name == "--accuracy") {
+      double m = 0;
+      if (!ParseDouble(v, m) || m <= 0 || m > kMaxAccuracy) {
+        return "--accuracy needs metres above 0 and at most 10000, got " + Quoted(v);
+      }
+      o.accuracy = static_cast<float>(m);
     } else if (name == "--ads") {
       if (!AdsAnswerNamed(v)) return "--ads needs allow, refuse, error or fail, got " + Quoted(v);
       o.ads = v;

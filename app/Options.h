@@ -32,6 +32,7 @@ struct Options {
   double latitude = 23.47009;
   double longitude = 120.95732;
   float altitude = 0;
+  float accuracy = 5;  // metres, the fix's horizontal accuracy
   double gpsWait = 1;
   float heading = 0;
   float pitch = 0;
@@ -55,6 +56,8 @@ struct Options {
   platform::device::PermissionAnswer camera = platform::device::PermissionAnswer::Granted;
   platform::device::PermissionAnswer location = platform::device::PermissionAnswer::Granted;
   bool coarseOnly = false;  // the user allowed approximate location only
+  // The gallery's answer to a save: 0 denied, 1 granted, 2 should ask.
+  int storage = 1;
   bool newUser = false;
   // The ads' answers: allow (consent given, the banner fills), refuse
   // (consent refused), error (the consent update fails) or fail (the first

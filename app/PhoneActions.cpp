@@ -61,6 +61,14 @@ std::optional<platform::device::PermissionAnswer> PermissionAnswerNamed(const st
   return std::nullopt;
 }
 
+std::optional<int> StorageAnswerNamed(const std::string& name) {
+  // The platform's numbers: denied 0, granted 1, should ask 2.
+  if (name == "denied") return 0;
+  if (name == "granted") return 1;
+  if (name == "ask") return 2;
+  return std::nullopt;
+}
+
 bool AdsAnswerNamed(const std::string& name) {
   return name == "allow" || name == "refuse" || name == "error" || name == "fail";
 }

@@ -19,6 +19,9 @@ class Timeline;
 
 // The answers a permission takes by name: granted, denied, ask, never.
 std::optional<platform::device::PermissionAnswer> PermissionAnswerNamed(const std::string& name);
+// The gallery's answer to a save by name (granted, denied, ask), as the
+// phone's number for it.
+std::optional<int> StorageAnswerNamed(const std::string& name);
 // The ads' answers: allow, refuse, error, fail.
 bool AdsAnswerNamed(const std::string& name);
 // The ad network's texts for its error codes.

@@ -17,7 +17,7 @@
 #include "app/observers/PeaksObserver.h"
 #include "app/observers/PermissionScreenObserver.h"
 #include "app/observers/PhoneRecordObserver.h"
-#include "app/observers/PromptObserver.h"
+#include "app/observers/ToastObserver.h"
 #include "app/observers/SettingsObserver.h"
 #include "app/observers/StartupObserver.h"
 #include "app/observers/StatusStripObserver.h"
@@ -42,6 +42,7 @@ namespace {
 constexpr const char* kPermissionKey = "permission";
 // The AR service checks itself this long before it reports ready.
 constexpr double kArCheckSeconds = 0.3;
+constexpr float kVerticalAccuracy = 8;  // metres
 
 // The phone as the options describe it, before the app boots.
 void SetUpDevice(const Options& o, platform::device::Device& device) {
@@ -65,7 +66,9 @@ void SetUpDevice(const Options& o, platform::device::Device& device) {
   device.ads.updateFails = o.ads == "error";
   if (o.ads == "fail") device.ads.failures.push_back({0, AdErrorMessage(0)});
   // The phone's location service finds the fix after a short wait.
-  device.location.SetFix(static_cast<float>(o.latitude), static_cast<float>(o.longitude), o.altitude, 5, 8);
+  device.location.SetFix(static_cast<float>(o.latitude), static_cast<float>(o.longitude), o.altitude, o.accuracy,
+                         kVerticalAccuracy);
+  device.gallery.permission = o.storage;
   device.location.StartSequence(
       {{platform::LocationServiceStatus::Initializing, o.gpsWait}, {platform::LocationServiceStatus::Running, 0}});
   device.ar.yawOffset = o.arYawOffset;
@@ -127,7 +130,7 @@ std::vector<std::unique_ptr<Observer>> MakeObservers(const platform::device::Dev
   observers.push_back(std::make_unique<SettingsObserver>());
   observers.push_back(std::make_unique<AdjusterObserver>());
   observers.push_back(std::make_unique<FeedbackObserver>());
-  observers.push_back(std::make_unique<PromptObserver>());
+  observers.push_back(std::make_unique<ToastObserver>());
   observers.push_back(std::make_unique<PeaksObserver>());
   return observers;
 }

@@ -35,6 +35,8 @@ constexpr int kMaxFingers = 10;
 constexpr int kMaxAdErrorCode = 99;
 constexpr double kMinAltitude = -1000;  // metres
 constexpr double kMaxAltitude = 10000;  // metres
+constexpr double kMaxAccuracy = 10000;  // metres
+constexpr float kVerticalAccuracy = 8;  // metres
 // Far more than a day of events; larger files are no scenario.
 constexpr std::uintmax_t kMaxScenarioBytes = 4u << 20;
 
@@ -157,14 +159,24 @@ std::vector<EventSpec> MakeEvents() {
                       const bool on = e.on;
                       p.At(e.seconds, [on](Device& d) { d.location.enabledByUser = on; });
                     }});
-  events.push_back({"fix", "fix LAT LON ALT", "the location service's fix moves there", nullptr, {},
+  events.push_back({"fix", "fix LAT LON ALT [ACC]",
+                    "the location service's fix moves there, with a horizontal accuracy of ACC m (above 0, at most "
+                    "10000; default: the accuracy of the fix before)",
+                    nullptr, {},
                     {Range(-90, 90, "a fix's latitude is from -90 to 90 degrees"),
                      Range(-180, 180, "a fix's longitude is from -180 to 180 degrees"),
-                     Range(kMinAltitude, kMaxAltitude, "a fix's altitude is from -1000 to 10000 m")},
+                     Range(kMinAltitude, kMaxAltitude, "a fix's altitude is from -1000 to 10000 m"),
+                     {0, kMaxAccuracy, false, true, NumberArg::Screen::None,
+                      "a fix's accuracy is above 0 and at most 10000 m", true}},
                     [](const ScenarioEvent& e, PhoneActions& p) {
                       const float lat = static_cast<float>(e.args[0]), lon = static_cast<float>(e.args[1]),
                                   alt = static_cast<float>(e.args[2]);
-                      p.At(e.seconds, [lat, lon, alt](Device& d) { d.location.SetFix(lat, lon, alt, 5, 8); });
+                      const std::optional<float> accuracy =
+                          e.args.size() > 3 ? std::optional<float>(static_cast<float>(e.args[3])) : std::nullopt;
+                      p.At(e.seconds, [lat, lon, alt, accuracy](Device& d) {
+                        d.location.SetFix(lat, lon, alt, accuracy.value_or(d.location.fixAccuracy()),
+                                          kVerticalAccuracy);
+                      });
                     }});
   events.push_back({"photo", "photo", "a tap on the photo button", "press on the photo button", {}, {},
                     [](const ScenarioEvent& e, PhoneActions& p) { p.PressPhotoButton(e.seconds); }});
@@ -261,6 +273,20 @@ std::vector<EventSpec> MakeEvents() {
                       const auto answer = static_cast<PermissionAnswer>(Whole(e.args[0]));
                       p.At(e.seconds, [name, answer](Device& d) { d.permissions.Set(name, answer); });
                     }});
+  events.push_back({"storage", "storage ANSWER",
+                    "the gallery's answer to the next saves, as --storage: granted, denied or ask", nullptr,
+                    [](const ScenarioLine& l, ScenarioEvent& e, std::size_t& next) -> std::optional<std::string> {
+                      const auto answer = l.words.size() == 3 ? StorageAnswerNamed(l.words[2]) : std::nullopt;
+                      if (!answer) return "storage takes granted, denied or ask";
+                      e.args.push_back(*answer);
+                      next = l.words.size();
+                      return std::nullopt;
+                    },
+                    {},
+                    [](const ScenarioEvent& e, PhoneActions& p) {
+                      const int answer = Whole(e.args[0]);
+                      p.At(e.seconds, [answer](Device& d) { d.gallery.permission = answer; });
+                    }});
   events.push_back({"return", "return", "the user comes back to the app from another page", nullptr, {}, {},
                     [](const ScenarioEvent& e, PhoneActions& p) {
                       p.At(e.seconds, [](Device& d) { d.ReturnToApp(); });
@@ -355,10 +381,15 @@ std::optional<std::string> ReadScenarioLine(const ScenarioLine& line, std::optio
     if (auto error = spec->words(line, e, first)) return error;
   }
   if (first < w.size() || e.args.empty()) {
-    const std::size_t n = spec->numbers.size();
-    if (w.size() - std::min(first, w.size()) != n) {
-      return e.kind + " takes " + std::to_string(n) + (n == 1 ? " number" : " numbers");
+    std::size_t required = 0;
+    while (required < spec->numbers.size() && !spec->numbers[required].optional) ++required;
+    const std::size_t given = w.size() - std::min(first, w.size());
+    if (given < required || given > spec->numbers.size()) {
+      const std::size_t n = spec->numbers.size();
+      return e.kind + " takes " + (required == n ? std::to_string(n) : std::to_string(required) + " or " + std::to_string(n)) +
+             (n == 1 ? " number" : " numbers");
     }
+    const std::size_t n = given;
     for (std::size_t i = first; i < w.size(); ++i) {
       double v = 0;
       if (!ParseDouble(w[i], v)) return "not a number: " + Quoted(w[i]);

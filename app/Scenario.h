@@ -31,6 +31,7 @@ struct NumberArg {
   bool aboveLo = false;  // lo itself is refused
   Screen screen = Screen::None;
   const char* outside = "";  // the message for a number outside its bounds
+  bool optional = false;     // may be left out, with those after it
 };
 
 // The words of a line, and the screen the taps must lie on.

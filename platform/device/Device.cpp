@@ -78,7 +78,8 @@ void Device::LoseFocusFor(double seconds, double awaySeconds) {
 void Device::LoseTracking(double seconds, int reason) {
   At(seconds, [reason](Device& d) {
     d.ar.lostReason = reason;
-    if (reason != 0 && d.ar.state == 7) {
+    // A session already lost takes the new reason too, as the phone reports it.
+    if (reason != 0 && (d.ar.state == 7 || d.ar.state == 6)) {
       d.ar.state = 6;
       d.ar.notTrackingReason = reason;
     } else if (reason == 0 && d.ar.state == 6 && !d.ar.sessionPaused) {

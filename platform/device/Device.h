@@ -84,6 +84,7 @@ class LocationState {
   void StartSequence(std::vector<LocationStep> steps) { sequence_ = std::move(steps); }
   // The current fix; the app sees it while the service runs.
   void SetFix(float latitude, float longitude, float altitude, float horizontalAccuracy, float verticalAccuracy);
+  float fixAccuracy() const { return fix_.horizontalAccuracy; }
 
   // Engine side.
   void Start(float desiredAccuracyInMeters, float updateDistanceInMeters);

@@ -70,6 +70,9 @@ TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
       {{"--camera", "coarse"}, "--camera needs granted, denied, ask or never, got 'coarse'"},
       {{"--location", "yes"}, "--location needs granted, denied, ask or never or coarse, got 'yes'"},
       {{"--ads", "maybe"}, "--ads needs allow, refuse, error or fail, got 'maybe'"},
+      {{"--storage", "never"}, "--storage needs granted, denied or ask, got 'never'"},
+      {{"--accuracy", "0"}, "--accuracy needs metres above 0 and at most 10000"},
+      {{"--accuracy", "1e5"}, "--accuracy needs metres"},
       {{"--ad-unit", "unit?x=1"}, "--ad-unit needs letters, digits and -_.:/~"},
       {{"--ad-unit", std::string(201, 'a')}, "--ad-unit needs letters"},
       // Touches off the screen could not take effect.
@@ -459,6 +462,47 @@ TEST(RunnerProcess, AnAppThatQuitsEndsTheRunThere) {
   std::filesystem::remove_all(dir);
 }
 
+// Refusals and states of the Parts that only the phone's answers produce:
+// the gallery refusing a save, a poor GPS accuracy, and a tracking loss whose
+// reason changes while the banner shows.
+TEST(RunnerProcess, EveryRefusalOfThePhoneIsReachable) {
+  const std::string dir = TempPath("refusals");
+  std::filesystem::create_directories(dir);
+  const std::string reasons = dir + "/reasons.txt";
+  std::ofstream(reasons) << "4 tracking lost motion\n8.5 tracking lost light\n";
+  const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
+  struct Case {
+    std::string args;
+    std::vector<std::string> says;  // in this order
+    std::vector<std::string> never;
+  } cases[] = {
+      {"--storage denied --seconds 4", {"storage-permission panel opens"}, {"photo saved"}},
+      {"--storage ask --seconds 4", {"toast \"尚未允許儲存裝置權限，無法儲存照片\""}, {"photo saved", "storage-permission panel"}},
+      {"--storage granted --seconds 4", {"photo saved"}, {"storage-permission panel"}},
+      {"--storage denied --seconds 7.5 --scenario " + examples + "storage.txt",
+       {"storage-permission panel opens", "the app-details page opens", "the app is in front again", "photo saved"},
+       {}},
+      {"--accuracy 40 --photo none --seconds 15", {"GPS warning", "tracking banner \"無法取得精確的 GPS 位置\""}, {}},
+      {"--accuracy 10 --photo none --seconds 15", {}, {"GPS warning", "tracking banner"}},
+      {"--photo none --seconds 10 --scenario " + reasons,
+       {"tracking banner \"手機移動速度過快\"", "tracking banner \"畫面太暗，光線不足\""}, {}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir + "/data");
+    const Result r = RunRunner("--data " + dir + "/data --pictures " + dir + "/pictures " + c.args);
+    EXPECT_EQ(r.exitCode, 0) << c.args << "\n" << r.output;
+    std::size_t at = 0;
+    for (const std::string& says : c.says) {
+      at = r.output.find(says, at);
+      ASSERT_NE(at, std::string::npos) << c.args << ": " << says << "\n" << r.output;
+    }
+    for (const std::string& never : c.never) {
+      EXPECT_EQ(r.output.find(never), std::string::npos) << c.args << ": " << never << "\n" << r.output;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // The permission screen as a user meets it: a refusal explained, the
 // app-details page, and a return that goes on to the labelled view; a
 // refused camera stops there; a new user's screen waits for a tap.
@@ -775,6 +819,10 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       {"1 fix 23 -181 0\n", ":1: a fix's longitude is from -180 to 180 degrees"},
       {"1 fix 23 121 1e39\n", ":1: a fix's altitude is from -1000 to 10000 m"},
       {"1 fix 23 121 inf\n", ":1: not a number: 'inf'"},
+      {"1 fix 23 121 0 0\n", ":1: a fix's accuracy is above 0 and at most 10000 m"},
+      {"1 fix 23 121 0 5 6\n", ":1: fix takes 3 or 4 numbers"},
+      {"1 fix 23 121\n", ":1: fix takes 3 or 4 numbers"},
+      {"1 storage never\n", ":1: storage takes granted, denied or ask"},
       // What a message quotes is short and shows no control characters.
       {"0 back\n1 tap " + std::string(1 << 20, '7') + "x 5\n", ":2: not a number: '" + std::string(40, '7') + "…'"},
       {"1 jump\x1b[2J\n", ":1: unknown event 'jump[2J'"},
