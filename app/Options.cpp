@@ -63,6 +63,31 @@ bool ValidAdUnit(const std::string& id) {
   });
 }
 
+// A local date and time as YYYY-MM-DDTHH:MM:SS, each field in its range.
+std::optional<platform::LocalDateTime> ParseClock(const std::string& text) {
+  constexpr int kFirstYear = 1970, kLastYear = 9999;
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':') {
+    return std::nullopt;
+  }
+  const auto field = [&text](std::size_t at, std::size_t length, int& value) {
+    return ParseInt(text.substr(at, length), value) && text[at] != '-' && text[at] != '+';
+  };
+  platform::LocalDateTime t;
+  if (!field(0, 4, t.year) || !field(5, 2, t.month) || !field(8, 2, t.day) || !field(11, 2, t.hour) ||
+      !field(14, 2, t.minute) || !field(17, 2, t.second)) {
+    return std::nullopt;
+  }
+  if (t.year < kFirstYear || t.year > kLastYear || t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 ||
+      t.minute > 59 || t.second > 59) {
+    return std::nullopt;
+  }
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+  if (t.day > kDays[t.month - 1] + (t.month == 2 && leap)) return std::nullopt;
+  return t;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -116,6 +141,8 @@ std::string Usage() {
          "  --scenario FILE     timed events, one a line (a regular file of at most 4 MiB), each \"T EVENT\" with\n"
          "                      T its time in seconds (0 to 86400); \"#\" starts a comment:\n" +
          ScenarioHelp() +
+         "  --clock T           the phone's local date and time at the start, YYYY-MM-DDTHH:MM:SS, for runs\n"
+         "                      that must repeat (default: the machine's local time)\n"
          "world:\n"
          "  --world DIR         folder of the terrain tiles and the peak catalogue (default: the generated world)\n"
          "run:\n"
@@ -168,7 +195,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
                                              "--data",   "--world",  "--lat", "--lon",       "--alt",
                                              "--gps-wait", "--heading", "--pitch", "--roll", "--ar-yaw-offset", "--ar-fov", "--drag", "--back", "--scenario", "--screenshot", "--photo", "--pictures", "--screenshots",
                                              "--camera", "--location", "--ads", "--ad-unit",
-                                             "--storage", "--accuracy"};
+                                             "--storage", "--accuracy", "--clock"};
     if (std::find(std::begin(kWithValue), std::end(kWithValue), name) == std::end(kWithValue)) {
       return "unknown option " + Quoted(name) + " (see --help)";
     }
@@ -304,6 +331,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
         return name + " needs granted, denied, ask or never" + (location ? std::string(" or coarse") : "") +
                ", got " + Quoted(v);
       }
+    } else if (name == "--clock") {
+      o.clock = ParseClock(v);
+      if (!o.clock) return "--clock needs a local date and time YYYY-MM-DDTHH:MM:SS from 1970 to 9999, got " + Quoted(v);
     } else if (name == "--storage") {
       const auto answer = StorageAnswerNamed(v);
       if (!answer) return "--storage needs granted, denied or ask, got " + Quoted(v);

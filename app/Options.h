@@ -7,6 +7,7 @@
 
 #include "app/Scenario.h"
 #include "platform/core/math.h"
+#include "platform/core/time.h"
 #include "platform/device/Device.h"
 #include "platform/ui/rect.h"
 
@@ -64,6 +65,8 @@ struct Options {
   // banner load fails, the retry fills); and the banner's ad unit.
   std::string ads = "allow";
   std::optional<std::string> adUnit;  // the app's own default when not given
+  // The phone's clock at the start, local time; the machine's when not given.
+  std::optional<platform::LocalDateTime> clock;
   bool help = false;
 };
 

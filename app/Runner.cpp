@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -44,6 +46,19 @@ constexpr const char* kPermissionKey = "permission";
 constexpr double kArCheckSeconds = 0.3;
 constexpr float kVerticalAccuracy = 8;  // metres
 
+// The machine's local date and time, as the phone's wall clock counts it.
+double MachineLocalMillis() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto millis =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return platform::LocalDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                 local.tm_min,         local.tm_sec,      static_cast<int>(millis)}
+      .ToMillis();
+}
+
 // The phone as the options describe it, before the app boots.
 void SetUpDevice(const Options& o, platform::device::Device& device) {
   device.screen.width = o.width;
@@ -69,6 +84,7 @@ void SetUpDevice(const Options& o, platform::device::Device& device) {
   device.location.SetFix(static_cast<float>(o.latitude), static_cast<float>(o.longitude), o.altitude, o.accuracy,
                          kVerticalAccuracy);
   device.gallery.permission = o.storage;
+  device.wallClockStartMillis = o.clock ? o.clock->ToMillis() : MachineLocalMillis();
   device.location.StartSequence(
       {{platform::LocationServiceStatus::Initializing, o.gpsWait}, {platform::LocationServiceStatus::Running, 0}});
   device.ar.yawOffset = o.arYawOffset;

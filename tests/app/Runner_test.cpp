@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,11 @@ TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
       {{"--camera", "coarse"}, "--camera needs granted, denied, ask or never, got 'coarse'"},
       {{"--location", "yes"}, "--location needs granted, denied, ask or never or coarse, got 'yes'"},
       {{"--ads", "maybe"}, "--ads needs allow, refuse, error or fail, got 'maybe'"},
+      {{"--clock", "2026-06-01 09:00:00"}, "--clock needs a local date and time YYYY-MM-DDTHH:MM:SS"},
+      {{"--clock", "2026-02-29T09:00:00"}, "--clock needs a local date"},
+      {{"--clock", "2026-06-01T24:00:00"}, "--clock needs a local date"},
+      {{"--clock", "1969-12-31T23:59:59"}, "--clock needs a local date"},
+      {{"--clock", "2026-06-01T09:00:-1"}, "--clock needs a local date"},
       {{"--storage", "never"}, "--storage needs granted, denied or ask, got 'never'"},
       {{"--accuracy", "0"}, "--accuracy needs metres above 0 and at most 10000"},
       {{"--accuracy", "1e5"}, "--accuracy needs metres"},
@@ -341,7 +347,7 @@ TEST(RunnerProcess, TheDeveloperOverlayIsThereOnlyWithItsFolder) {
   } cases[] = {{"--debug", true}, {"", false}};
   for (const Case& c : cases) {
     const std::string data = dir + "/data" + (c.overlay ? "-debug" : "");
-    const Result r = RunRunner(std::string(kSmallPhone) + " --seconds 4 --photo none --data " + data +
+    const Result r = RunRunner(std::string(kSmallPhone) + " --clock 2026-06-01T09:00:00 --seconds 4 --photo none --data " + data +
                                " --screenshots " + dir + "/shots --scenario " + scenario + " " + c.args);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(std::filesystem::is_directory(data + "/debug"), c.overlay);
@@ -412,6 +418,23 @@ TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
 
 // The README's back presses: the second leaves the app, which is then paused
 // and gets no touch, so the photo at 3 s is not taken and the runner says why.
+// Photos are named by the phone's clock: the machine's local time, unless a
+// run fixes it so that it repeats.
+TEST(RunnerProcess, ThePhonesClockIsTheMachinesUnlessFixed) {
+  const std::string dir = TempPath("clock");
+  const std::string common = "--seconds 3.5 --data " + dir + "/data --pictures " + dir + "/pictures";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char today[16];
+  std::strftime(today, sizeof today, "%Y%m%d_", &local);
+  const Result machine = RunRunner(common);
+  EXPECT_NE(machine.output.find(std::string("/Orolume/") + today), std::string::npos) << machine.output;
+  const Result fixed = RunRunner(common + " --clock 2030-12-31T23:00:00");
+  EXPECT_NE(fixed.output.find("/Orolume/20301231_230003_"), std::string::npos) << fixed.output;
+  std::filesystem::remove_all(dir);
+}
+
 TEST(RunnerProcess, AnAppInTheBackgroundGetsNoTouchesUntilTheUserReturns) {
   const std::string dir = TempPath("away");
   std::filesystem::create_directories(dir);
