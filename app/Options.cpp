@@ -148,10 +148,14 @@ std::string Usage() {
          "run:\n"
          "  --frames N          frames to run at 60 per second (default 480)\n"
          "  --seconds S         seconds of game time to run, 0 to 86400, in place of --frames\n"
+         "  --verbose           also print each line's frame and the developer's figures: scene coordinates,\n"
+         "                      the screen hub's metrics\n"
          "  --help              this text\n"
          "\n"
-         "Bad options exit with code 2; a run whose catalogue does not load or whose screenshot cannot be\n"
-         "written exits with code 1.\n";
+         "Touch positions are pixels from the screen's bottom-left corner. Bad options, bad scenario lines\n"
+         "and a screenshot whose file could not be written are refused before the run, with exit code 2; a\n"
+         "run whose catalogue does not load, or whose screenshot fails as it is written, exits with code 1;\n"
+         "otherwise 0, also when the app quits.\n";
 }
 
 namespace {
@@ -185,6 +189,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     }
     if (name == "--new-user") {
       o.newUser = true;
+      continue;
+    }
+    if (name == "--verbose") {
+      o.verbose = true;
       continue;
     }
     if (name == "--debug") {

@@ -67,6 +67,7 @@ struct Options {
   std::optional<std::string> adUnit;  // the app's own default when not given
   // The phone's clock at the start, local time; the machine's when not given.
   std::optional<platform::LocalDateTime> clock;
+  bool verbose = false;  // adds frame numbers and the developer's figures
   bool help = false;
 };
 

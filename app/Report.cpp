@@ -22,20 +22,26 @@
 namespace orolume::app {
 
 // The labels as the last frame laid them out.
-void PrintLabels(const Peak& peak, std::ostream& out) {
-  using platform::FloatText;
-  int onScreen = 0;
+int PrintLabels(const Peak& peak, std::ostream& out) {
+  using platform::TextF0;
+  int inside = 0, beyond = 0;
   for (int id : peak.visiblePeak) {
     const auto it = peak.availablePeak.find(id);
     if (it == peak.availablePeak.end() || !it->second.point) continue;
     const PeakPoint& label = *it->second.point;
     if (!label.gameObject()->activeSelf()) continue;
-    ++onScreen;
     const platform::Vector2 at{it->second.site.x, it->second.site.y + UI::height};
+    // Labels are laid out past the edges too, where no one sees them.
+    if (at.x < 0 || at.x > UI::width || at.y < 0 || at.y > UI::height) {
+      ++beyond;
+      continue;
+    }
+    ++inside;
     const char* row = !label.visible ? "dot only" : label.isBottom ? "bottom row" : "top row";
-    out << "    " << id << " " << Printable(peak.data[static_cast<std::size_t>(id)].name) << ": " << row << " at ("
-        << FloatText(platform::Mathf::RoundToEven(at.x)) << ", " << FloatText(platform::Mathf::RoundToEven(at.y))
-        << ")" << (label.visible ? (label.lastDisplay ? ", name shown" : ", name hidden") : "");
+    out << "             " << id << " " << Printable(peak.data[static_cast<std::size_t>(id)].name) << ": " << row
+        << " at (" << TextF0(platform::Mathf::RoundToEven(at.x)) << ", "
+        << TextF0(platform::Mathf::RoundToEven(at.y)) << ")"
+        << (label.visible ? (label.lastDisplay ? ", name shown" : ", name hidden") : "");
     // The altitude as the label writes it, when it shows one.
     for (const auto* text : {label.altitude.get(), label.altitude2.get()}) {
       if (label.visible && text && text->gameObject()->activeInHierarchy() && !text->text.empty()) {
@@ -45,29 +51,45 @@ void PrintLabels(const Peak& peak, std::ostream& out) {
     }
     out << "\n";
   }
-  out << "  " << onScreen << " labels on screen\n";
+  out << "           " << inside << " labels inside the screen, " << beyond << " placed beyond its edges\n";
+  return inside;
 }
 
-void PrintReport(const AppView& app, std::ostream& out) {
-  using platform::FloatText;
-  out << "after " << platform::Time::frameCount() << " frames (" << FloatText(platform::Time::time()) << " s):\n";
-  if (app.peak) PrintLabels(*app.peak, out);
-  if (app.placed && app.map && app.gps) {
-    const platform::Vector3 at = app.map->location;
-    out << "  viewer at scene (" << FloatText(at.x) << ", " << FloatText(at.y) << ", " << FloatText(at.z)
-        << "), ground " << FloatText(app.gps->terrainAltitude) << " m; view yaw " << FloatText(Controller::yaw)
-        << "°, pitch " << FloatText(platform::FindObjectOfType<Controller>()->pitch) << "°\n";
-    if (const Compass* compass = platform::FindObjectOfType<Compass>()) {
-      out << "  north offset " << FloatText(compass->rotationOffset) << "°, north lock "
-          << (compass->active ? "on" : "off") << "\n";
-    }
-    if (const CompassBar* strip = platform::FindObjectOfType<CompassBar>()) {
-      const bool shown = strip->canvasGroup && strip->canvasGroup->alpha > 0;
-      out << "  compass strip heading " << strip->heading << "°" << (shown ? "" : " (hidden)") << "\n";
-    }
-  } else {
-    out << "  the centre tile is not in place yet\n";
+int PrintReport(const AppView& app, std::ostream& out, bool verbose) {
+  using platform::TextF0;
+  using platform::TextF1;
+  out << "after " << platform::Time::frameCount() << " frames (" << platform::FixedText(platform::Time::time(), 2)
+      << " s):\n";
+  if (!app.map) {
+    out << "  the app is still on the permission screen\n";
+    return 0;
   }
+  const int inside = app.peak ? PrintLabels(*app.peak, out) : 0;
+  if (!app.placed || !app.gps) {
+    out << "  the centre tile is not in place yet\n";
+    return inside;
+  }
+  const Controller* controller = platform::FindObjectOfType<Controller>();
+  out << "  viewer at " << TextF0(app.map->location.y) << " m; the view turned by hand " << TextF1(Controller::yaw)
+      << "°, tilted by hand " << TextF1(controller ? controller->pitch + 0.0f : 0.0f) << "°\n";
+  if (const Compass* compass = platform::FindObjectOfType<Compass>()) {
+    out << "  north offset " << TextF1(compass->rotationOffset) << "°, north lock " << (compass->active ? "on" : "off")
+        << "\n";
+  }
+  if (const CompassBar* strip = platform::FindObjectOfType<CompassBar>()) {
+    const bool shown = strip->canvasGroup && strip->canvasGroup->alpha > 0;
+    out << "  compass strip heading " << strip->heading << "°" << (shown ? "" : " (hidden)") << "\n";
+  }
+  if (verbose) {
+    const platform::Vector3 at = app.map->location;
+    out << "  viewer at scene (" << TextF1(at.x) << ", " << TextF1(at.y) << ", " << TextF1(at.z) << "), ground "
+        << TextF1(app.gps->terrainAltitude) << " m\n";
+  }
+  return inside;
+}
+
+void PrintMetrics(std::ostream& out) {
+  using platform::FloatText;
   out << "  dpiScale " << FloatText(UI::dpiScale) << "\n"
       << "  width " << FloatText(UI::width) << ", height " << FloatText(UI::height) << "\n"
       << "  paddingTop " << FloatText(UI::paddingTop) << ", realPaddingBottom " << FloatText(UI::realPaddingBottom)

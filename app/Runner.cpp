@@ -14,11 +14,13 @@
 #include "app/observers/AdjusterObserver.h"
 #include "app/observers/AdsObserver.h"
 #include "app/observers/FeedbackObserver.h"
+#include "app/observers/LogObserver.h"
 #include "app/observers/OverlayObserver.h"
 #include "app/observers/PanelObserver.h"
 #include "app/observers/PeaksObserver.h"
 #include "app/observers/PermissionScreenObserver.h"
 #include "app/observers/PhoneRecordObserver.h"
+#include "app/observers/SelectionObserver.h"
 #include "app/observers/ToastObserver.h"
 #include "app/observers/SettingsObserver.h"
 #include "app/observers/StartupObserver.h"
@@ -134,6 +136,7 @@ void Schedule(const Options& o, PhoneActions& phone) {
 
 std::vector<std::unique_ptr<Observer>> MakeObservers(const platform::device::Device& device) {
   std::vector<std::unique_ptr<Observer>> observers;
+  observers.push_back(std::make_unique<LogObserver>());
   observers.push_back(std::make_unique<PermissionScreenObserver>());
   observers.push_back(std::make_unique<StartupObserver>());
   observers.push_back(std::make_unique<TileObserver>());
@@ -147,6 +150,7 @@ std::vector<std::unique_ptr<Observer>> MakeObservers(const platform::device::Dev
   observers.push_back(std::make_unique<AdjusterObserver>());
   observers.push_back(std::make_unique<FeedbackObserver>());
   observers.push_back(std::make_unique<ToastObserver>());
+  observers.push_back(std::make_unique<SelectionObserver>());
   observers.push_back(std::make_unique<PeaksObserver>());
   return observers;
 }
@@ -184,7 +188,7 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     err << "orolume: " << Printable(platform::PlayerPrefs::LastError()) << "; settings are kept for this run only\n";
   }
 
-  Timeline timeline(out);
+  Timeline timeline(out, o.verbose);
   PhoneActions phone(device, timeline, o.width);
   Schedule(o, phone);
   out << "position " << DoubleText(o.latitude) << " N, " << DoubleText(o.longitude) << " E, altitude "
@@ -204,7 +208,8 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
     }
   }
 
-  PrintReport(app, out);
+  const int labels = PrintReport(app, out, o.verbose);
+  if (o.verbose) PrintMetrics(out);
   // A run that never got past the permission screen has no catalogue to miss.
   int code = !app.map || app.catalogued ? 0 : 1;
   if (!o.screenshot.empty()) {
@@ -215,9 +220,13 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       out << "screenshot: " << Printable(std::filesystem::absolute(o.screenshot).string()) << "\n";
     }
   }
-  for (const std::string& line : device.Lines(platform::LogLevel::Error)) {
-    err << "orolume: error: " << Printable(line) << "\n";
-  }
+  // Errors logged after the last frame's observers ran.
+  for (const auto& observer : observers) observer->Check(app);
+  const std::size_t photos = device.gallery.saved.size();
+  out << "summary: the app "
+      << (engine.hasQuit() ? "quit" : device.app.inBackground ? "is in the background" : "is in front") << "; "
+      << labels << (labels == 1 ? " label" : " labels") << " inside the screen; " << photos
+      << (photos == 1 ? " photo" : " photos") << " saved; exit code " << code << "\n";
   return code;
 }
 

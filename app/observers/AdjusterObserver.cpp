@@ -13,16 +13,16 @@
 namespace orolume::app {
 
 AdjusterObserver::AdjusterObserver()
-    : fov_{"field-of-view correction", "°", FOVSlider::value, FOVSlider::value},
-      horizon_{"horizon correction", "°", HorizontalSlider::value, HorizontalSlider::value},
-      height_{"height offset", " m", HeightBar::altitude, HeightBar::altitude},
-      distance_{"viewing distance", " km", VisibilitySlider::value, VisibilitySlider::value},
-      roll_{"roll bar", "", RollBar::siteRate, RollBar::siteRate} {}
+    : fov_{"field-of-view correction", "°", 1, FOVSlider::value, FOVSlider::value},
+      horizon_{"horizon correction", "°", 1, HorizontalSlider::value, HorizontalSlider::value},
+      height_{"height offset", " m", 1, HeightBar::altitude, HeightBar::altitude},
+      distance_{"viewing distance", " km", 1, VisibilitySlider::value, VisibilitySlider::value},
+      roll_{"roll bar", "", 2, RollBar::siteRate, RollBar::siteRate} {}
 
 void AdjusterObserver::Settled::Check(float now, Timeline& timeline) {
   if (now == last && now != shown) {
     shown = now;
-    timeline.Line() << what << " " << platform::FloatText(now) << unit << "\n";
+    timeline.Line() << what << " " << platform::FixedText(now, decimals) << unit << "\n";
   }
   last = now;
 }

@@ -16,6 +16,7 @@ class AdjusterObserver : public Observer {
   struct Settled {
     const char* what;
     const char* unit;
+    int decimals;
     float shown;
     float last;
     void Check(float now, Timeline& timeline);

@@ -27,13 +27,16 @@ void FeedbackObserver::Check(AppView& app) {
   if (!controller) return;
   if (controller->dragHintStep != hintStep_) {
     hintStep_ = controller->dragHintStep;
-    if (hintStep_ == 1) app.timeline.Line() << "drag hint shows\n";
-    if (hintStep_ == 3) app.timeline.Line() << "drag hint gone\n";
+    if (hintStep_ == 1) {
+      hintShown_ = true;
+      app.timeline.Line() << "drag hint shows\n";
+    }
+    if (hintStep_ == 3 && hintShown_) app.timeline.Line() << "drag hint gone\n";
   }
   if (controller->slow && !slow_ && controller->slowMove) {
     const platform::Vector2 at = controller->slowMove->anchoredPosition;
-    app.timeline.Line() << "precision mode, indicator at (" << platform::FloatText(at.x) << ", "
-        << platform::FloatText(at.y) << ")\n";
+    app.timeline.Line() << "precision mode, indicator at (" << platform::TextF0(at.x) << ", "
+        << platform::TextF0(at.y) << ")\n";
   }
   slow_ = controller->slow;
   // The ripple restarts from nothing at every tap that reaches the labels.
@@ -41,8 +44,8 @@ void FeedbackObserver::Check(AppView& app) {
     if (controller->selectHint) {
       const platform::Vector2 at =
           static_cast<const platform::RectTransform*>(controller->selectHint->transform())->anchoredPosition;
-      app.timeline.Line() << "tap ripple at (" << platform::FloatText(at.x) << ", "
-          << platform::FloatText(at.y) << ")\n";
+      app.timeline.Line() << "tap ripple at (" << platform::TextF0(at.x) << ", "
+          << platform::TextF0(at.y) << ")\n";
     }
   }
   rippling_ = controller->selectHintTween.IsActive();

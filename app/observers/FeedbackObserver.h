@@ -13,6 +13,7 @@ class FeedbackObserver : public Observer {
  private:
   bool themed_ = false;
   int hintStep_ = 0;
+  bool hintShown_ = false;  // a hint may go without ever showing
   bool slow_ = false;
   bool rippling_ = false;
   float rippleRate_ = 0;

@@ -16,6 +16,7 @@ class PanelObserver : public Observer {
   bool detail_ = false, custom_ = false, notice_ = false, help_ = false, storage_ = false, settings_ = false,
        about_ = false;
   std::string detailTexts_;
+  std::string customMessage_;
   bool customInForce_ = false;
   std::pair<double, double> customAt_;
 };

@@ -16,6 +16,7 @@ class PeaksObserver : public Observer {
  private:
   std::optional<std::vector<int>> listed_;
   bool listedBeforeDrag_ = false;
+  int standing_ = -1;
 };
 
 }  // namespace orolume::app

@@ -3,9 +3,15 @@
 #include "app/Terminal.h"
 #include "platform/ui/ui_text.h"
 #include "app/Timeline.h"
+#include "platform/core/time.h"
 #include "view/control/InfoPanel.h"
 
 namespace orolume::app {
+namespace {
+
+constexpr double kSettleSeconds = 0.2;
+
+}  // namespace
 
 void StatusStripObserver::Check(AppView& app) {
   const InfoPanel* strip = platform::FindObjectOfType<InfoPanel>();
@@ -19,9 +25,14 @@ void StatusStripObserver::Check(AppView& app) {
   if (shown(strip->lockIcon)) line += ", custom position";
   if (shown(strip->warningIcon) && strip->rate < 0.5f) line += ", GPS warning";
   if (shown(strip->siteIcon) && strip->rate >= 0.5f) line += ", moving";
-  if (line != shown_) {
-    shown_ = line;
-    app.timeline.Line() << "status strip " << line << "\n";
+  const double now = platform::Time::timeAsDouble();
+  if (line != pending_) {
+    pending_ = line;
+    pendingSince_ = now;
+  }
+  if (pending_ != shown_ && now - pendingSince_ >= kSettleSeconds) {
+    shown_ = pending_;
+    app.timeline.Line() << "status strip " << shown_ << "\n";
   }
 }
 

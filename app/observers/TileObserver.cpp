@@ -11,7 +11,13 @@ namespace orolume::app {
 void TileObserver::Check(AppView& app) {
   using namespace platform;
   for (int i = scenesSeen_; i < SceneManager::sceneCount(); ++i) {
-    app.timeline.Line() << "tile " << Printable(SceneManager::GetSceneAt(i)->name()) << " loaded\n";
+    Scene* scene = SceneManager::GetSceneAt(i);
+    // A tile scene holds its terrain under a root of its own name; one that
+    // could not be read holds none, and the app leaves its cell empty.
+    bool terrain = false;
+    for (GameObject* g : scene->GetRootGameObjects()) terrain = terrain || g->name == scene->name();
+    app.timeline.Line() << "tile " << Printable(scene->name())
+                        << (terrain ? " loaded" : " is missing or damaged; its cell stays empty") << "\n";
   }
   scenesSeen_ = SceneManager::sceneCount();
   int placeholders = 0;

@@ -378,7 +378,7 @@ TEST(RunnerProcess, TheDeveloperOverlayIsThereOnlyWithItsFolder) {
 }
 
 // Where the closing report says how far the user turned the view by hand.
-constexpr const char* kTurnedBy = "view yaw ";
+constexpr const char* kTurnedBy = "the view turned by hand ";
 
 // The README's swipe, late enough that the start-up screen has gone.
 TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
@@ -393,7 +393,7 @@ TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
   // The label lines of a list, without its closing count.
   const auto labels = [&r](std::size_t heading) {
     const std::size_t first = r.output.find('\n', heading) + 1;
-    const std::size_t count = r.output.find("labels on screen", first);
+    const std::size_t count = r.output.find("labels inside the screen", first);
     return r.output.substr(first, r.output.rfind('\n', count) - first);
   };
   EXPECT_NE(labels(before), labels(after));
@@ -540,7 +540,7 @@ TEST(RunnerProcess, ThePermissionScreenExplainsARefusalAndGoesOnOnceGranted) {
        {"the phone asks for android.permission.ACCESS_FINE_LOCATION", "permission screen shows, button \"前往應用程式資訊頁面\"",
         "permission screen \"無法取得位置權限，請前往「應用程式資訊」頁面，並提供位置權限\"", "permission screen \"請稍後...\"",
         "the app-details page opens for package:org.orolume.app", "the app is in front again", "scene Map loads",
-        " peaks in sight", "labels on screen"}) {
+        " peaks in sight", "labels inside the screen"}) {
     at = refused.output.find(says, at);
     ASSERT_NE(at, std::string::npos) << says << "\n" << refused.output;
   }
@@ -563,7 +563,7 @@ TEST(RunnerProcess, ThePermissionScreenExplainsARefusalAndGoesOnOnceGranted) {
 
 TEST(RunnerProcess, TheAdvertShowsWithConsentAndSaysWhyNotWithout) {
   const std::string data = TempPath("ads");
-  const Result allowed = RunRunner("--photo none --seconds 8 --data " + data);
+  const Result allowed = RunRunner("--verbose --photo none --seconds 8 --data " + data);
   std::filesystem::remove_all(data);
   EXPECT_EQ(allowed.exitCode, 0) << allowed.output;
   std::size_t at = 0;
@@ -574,7 +574,7 @@ TEST(RunnerProcess, TheAdvertShowsWithConsentAndSaysWhyNotWithout) {
     ASSERT_NE(at, std::string::npos) << says << "\n" << allowed.output;
   }
 
-  const Result refused = RunRunner("--ads refuse --photo none --seconds 8 --data " + data);
+  const Result refused = RunRunner("--verbose --ads refuse --photo none --seconds 8 --data " + data);
   std::filesystem::remove_all(data);
   EXPECT_EQ(refused.exitCode, 0) << refused.output;
   EXPECT_NE(refused.output.find("ads: consent refused"), std::string::npos) << refused.output;
@@ -607,7 +607,7 @@ TEST(RunnerProcess, TheSettingsExampleSwitchesTheAltitudesOffForGood) {
                              std::string(OROLUME_SOURCE_DIR) + "/examples/settings.txt");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   std::size_t at = 0;
-  for (const char* says : {"setting altitudes on", "settings panel opens", "setting altitudes off",
+  for (const char* says : {"altitudes on", "settings panel opens", "setting altitudes off",
                            "settings panel closes", "after "}) {
     at = r.output.find(says, at);
     ASSERT_NE(at, std::string::npos) << says << "\n" << r.output;
@@ -617,7 +617,7 @@ TEST(RunnerProcess, TheSettingsExampleSwitchesTheAltitudesOffForGood) {
 
   const Result again = RunRunner("--photo none --seconds 3 --data " + data);
   std::filesystem::remove_all(data);
-  EXPECT_NE(again.output.find("setting altitudes off"), std::string::npos) << again.output;
+  EXPECT_NE(again.output.find("altitudes off"), std::string::npos) << again.output;
   EXPECT_EQ(again.output.find("altitude \""), std::string::npos) << again.output;
 
   const Result fresh = RunRunner("--photo none --seconds 3 --data " + data);
@@ -686,8 +686,8 @@ TEST(RunnerProcess, TheReadmeAdjusterScenariosShowTheirEffect) {
   const Result plain = run("--seconds 7");
   const Result near = run("--seconds 7 --scenario " + examples + "distance.txt");
   ASSERT_NE(near.output.find("viewing distance 20.0"), std::string::npos) << near.output;
-  EXPECT_LT(number(near.output, near.output.rfind(" labels on screen")),
-            number(plain.output, plain.output.rfind(" labels on screen")));
+  EXPECT_LT(number(near.output, near.output.rfind(" labels inside the screen")),
+            number(plain.output, plain.output.rfind(" labels inside the screen")));
   const Result raised = run("--seconds 6 --scenario " + examples + "raise.txt");
   const std::size_t offset = raised.output.find("height offset ");
   ASSERT_NE(offset, std::string::npos) << raised.output;
@@ -756,9 +756,70 @@ TEST(RunnerProcess, ACatalogueThatDidNotLoadIsReportedAndFailsTheRun) {
   fs::remove_all(world);
 }
 
+// What the runner prints is what a person needs to follow the run: lines
+// stamped in seconds, numbers rounded to what they mean, each list once and
+// then its changes, what each angle is, and a closing summary; the
+// developer's figures only when asked for.
+TEST(RunnerProcess, TheOutputReadsFromTopToBottom) {
+  namespace fs = std::filesystem;
+  const fs::path dir = TempPath("readable");
+  fs::create_directories(dir / "world");
+  for (const auto& entry : fs::directory_iterator(fs::path(OROLUME_BINARY_DIR) / "world")) {
+    if (entry.path().filename() != "tile_8.bin") fs::create_symlink(entry.path(), dir / "world" / entry.path().filename());
+  }
+  const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
+  const std::string typo = (dir / "typo.txt").string();
+  std::ofstream(typo) << "4 press OutOfRange/Notice/TextPanel/Button\n4.6 press LatitudeInput\n4.9 type x\n"
+                         "5.8 press GPSInfo/Panel/Confirm\n";
+  struct Case {
+    std::string args;
+    std::vector<std::string> says;  // in this order
+    std::vector<std::string> never;
+  } cases[] = {
+      {"--lat 35 --lon 139 --seconds 7 --photo none --scenario " + typo,
+       {"custom-location panel opens", "custom-location panel says \"座標格式錯誤\""}, {}},
+      {"--seconds 8",
+       {"   0.07 s  scene Map loads", "settings: font size 60, shading 1 (shaded)", "contrast on", " peaks in sight\n",
+        "photo saved", "labels inside the screen, 4 placed beyond its edges",
+        "the view turned by hand 0.0°, tilted by hand 0.0°", "compass strip heading 0°",
+        "summary: the app is in front; 6 labels inside the screen; 1 photo saved; exit code 0\n"},
+       {"dpiScale", "E-0", "frame "}},
+      {"--verbose --photo none --seconds 3", {"frame 4: scene Map loads", "viewer at scene (", "dpiScale"}, {}},
+      {"--photo none --drag 700,1200,300,1200,3.5,0.25", {"before the drag:"}, {"drag hint gone"}},
+      {"--camera denied --photo none --seconds 2",
+       {"the app is still on the permission screen", "summary: the app is in front; 0 labels"},
+       {"centre tile", "compass strip heading"}},
+      {"--photo none --seconds 3 --world " + (dir / "world").string(),
+       {"error: tile 8: ", "tile 8 is missing or damaged; its cell stays empty"}, {"tile 8 loaded"}},
+      {"--photo none --seconds 7 --scenario " + examples + "detail.txt",
+       {"detail panel opens", "peak selected: 180 青湖尖"}, {}},
+      {"--heading 180 --seconds 7 --photo none --scenario " + examples + "distance.txt",
+       {"121 peaks in sight\n", "viewing distance 20.0 km", " peaks in sight: 0 more, 6 fewer"}, {"20.00"}},
+      {"--lat 35 --lon 139 --seconds 8 --photo none --scenario " + examples + "outside.txt",
+       {"custom position applied", "\"  1317m\", custom position", "viewer at 1318 m"}, {}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir / "data");
+    const Result r = RunRunner("--data " + (dir / "data").string() + " --pictures " + (dir / "pictures").string() +
+                               " " + c.args);
+    std::size_t at = 0;
+    for (const std::string& says : c.says) {
+      at = r.output.find(says, at);
+      ASSERT_NE(at, std::string::npos) << c.args << ": " << says << "\n" << r.output;
+    }
+    for (const std::string& never : c.never) {
+      EXPECT_EQ(r.output.find(never), std::string::npos) << c.args << ": " << never << "\n" << r.output;
+    }
+  }
+  const Result distance = RunRunner("--heading 180 --seconds 7 --photo none --data " + (dir / "data").string() +
+                                    " --scenario " + examples + "distance.txt");
+  EXPECT_LT(std::count(distance.output.begin(), distance.output.end(), '\n'), 120) << distance.output;
+  fs::remove_all(dir);
+}
+
 TEST(RunnerProcess, PrintsTheHubMetrics) {
   const std::string data = std::filesystem::temp_directory_path() / ("orolume-runner-" + std::to_string(getpid()));
-  const Result r = RunRunner("--dpi 192 --safe-area 0,100,1080,2100 --frames 6 --data " + data);
+  const Result r = RunRunner("--verbose --dpi 192 --safe-area 0,100,1080,2100 --frames 6 --data " + data);
   std::filesystem::remove_all(data);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("after 6 frames"), std::string::npos) << r.output;
