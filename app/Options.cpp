@@ -92,7 +92,8 @@ std::optional<platform::LocalDateTime> ParseClock(const std::string& text) {
 
 std::string Usage() {
   return "usage: orolume [options]\n"
-         "Runs Orolume on a simulated phone and prints what the app computed.\n"
+         "Runs Orolume on a simulated phone and prints what the app did, each line stamped with its time in\n"
+         "seconds.\n"
          "\n"
          "device:\n"
          "  --width PX          screen width in pixels, 100 to 8192 (default 1080)\n"
@@ -146,7 +147,7 @@ std::string Usage() {
          "world:\n"
          "  --world DIR         folder of the terrain tiles and the peak catalogue (default: the generated world)\n"
          "run:\n"
-         "  --frames N          frames to run at 60 per second (default 480)\n"
+         "  --frames N          frames to run; a frame lasts 1/60 s, or longer after \"T fps\" (default 480)\n"
          "  --seconds S         seconds of game time to run, 0 to 86400, in place of --frames\n"
          "  --verbose           also print each line's frame and the developer's figures: scene coordinates,\n"
          "                      the screen hub's metrics\n"

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "app/Options.h"
@@ -43,6 +47,49 @@ TEST(ScenarioGrammar, TheUsageListsEveryEventOfTheTable) {
     EXPECT_NE(usage.find(std::string("T ") + spec.synopsis), std::string::npos) << spec.name;
     EXPECT_TRUE(spec.schedule) << spec.name;
     EXPECT_EQ(FindEvent(spec.name), &spec);
+  }
+}
+
+}  // namespace
+}  // namespace orolume::app
+
+namespace orolume::app {
+namespace {
+
+std::set<std::string> OptionsIn(const std::string& text) {
+  std::set<std::string> found;
+  const std::regex option("--[a-z][a-z-]*");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it) {
+    found.insert(it->str());
+  }
+  return found;
+}
+
+// The README's tables of options and events and the usage text name the
+// same options and the same events.
+TEST(RunnerDocumentation, TheReadmeAndTheUsageAgree) {
+  std::ifstream in(std::string(OROLUME_SOURCE_DIR) + "/README.md");
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string optionRows, eventRows;
+  std::istringstream lines(readme);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| `--", 0) == 0) optionRows += line.substr(0, line.find(" | ")) + "\n";
+    if (line.rfind("| `T ", 0) == 0) eventRows += line + "\n";
+  }
+  const std::string usage = Usage();
+  std::string usageOptions;
+  std::istringstream usageLines(usage);
+  for (std::string line; std::getline(usageLines, line);) {
+    if (line.rfind("  --", 0) == 0) usageOptions += line.substr(2, line.find(' ', 2) - 2) + "\n";
+  }
+  EXPECT_EQ(OptionsIn(optionRows), OptionsIn(usageOptions));
+  for (const EventSpec& spec : ScenarioEvents()) {
+    EXPECT_NE(eventRows.find(std::string("| `T ") + spec.name), std::string::npos) << spec.name;
+  }
+  std::istringstream rows(eventRows);
+  for (std::string row; std::getline(rows, row);) {
+    const std::string name = row.substr(5, row.find_first_of(" `", 5) - 5);
+    EXPECT_TRUE(FindEvent(name)) << row;
   }
 }
 
