@@ -584,6 +584,28 @@ TEST(RunnerProcess, TheAdvertShowsWithConsentAndSaysWhyNotWithout) {
   EXPECT_NE(refused.output.find("paddingBottom 0"), std::string::npos) << refused.output;
 }
 
+// Consent that changes after the flow: withdrawn, the banner goes and the
+// SDK's own refresh brings none back; given later, a banner loads.
+TEST(RunnerProcess, ConsentChangedLaterIsFollowed) {
+  const std::string dir = TempPath("consent");
+  std::filesystem::create_directories(dir);
+  const std::string withdraw = dir + "/withdraw.txt", allow = dir + "/allow.txt";
+  std::ofstream(withdraw) << "7 ads refuse\n8 ads refresh\n";
+  std::ofstream(allow) << "8 ads allow\n";
+  const Result withdrawn = RunRunner("--photo none --seconds 9 --data " + dir + "/a --scenario " + withdraw);
+  const std::size_t hidden = withdrawn.output.find("banner advert hidden");
+  ASSERT_NE(hidden, std::string::npos) << withdrawn.output;
+  EXPECT_EQ(withdrawn.output.find("banner loaded", hidden), std::string::npos) << withdrawn.output;
+  EXPECT_EQ(withdrawn.output.find("banner advert shows", hidden), std::string::npos) << withdrawn.output;
+  const Result given = RunRunner("--ads refuse --photo none --seconds 14 --data " + dir + "/b --scenario " + allow);
+  std::size_t at = 0;
+  for (const char* says : {"no advert: the user refused consent", "ads: banner load requested", "banner advert shows"}) {
+    at = given.output.find(says, at);
+    ASSERT_NE(at, std::string::npos) << says << "\n" << given.output;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST(RunnerProcess, TheTrackingExampleWarnsExplainsAndStartsTheSessionOver) {
   const std::string data = TempPath("tracking");
   const Result r = RunRunner("--photo none --seconds 13 --data " + data + " --scenario " +
