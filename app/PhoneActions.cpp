@@ -5,6 +5,7 @@
 #include "app/Terminal.h"
 #include "app/Timeline.h"
 #include "platform/core/object.h"
+#include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/ui/rect_transform.h"
 #include "view/control/TakePicture.h"
@@ -110,7 +111,7 @@ void PhoneActions::PressPeak(double seconds, int id) {
 }
 
 void PhoneActions::Slide(double seconds, const std::string& name, platform::Vector2 by, double length) {
-  TouchAt(seconds, Quoted(name) + " to slide on", [name] { return Named(name); },
+  TouchAt(seconds, Quoted(name), "slide on", [name] { return Named(name); },
           [by, seconds, length](platform::device::Device& d, platform::Vector2 from) {
             d.Drag(seconds, 0, from, from + by, length, DragSteps(length));
           });
@@ -156,20 +157,27 @@ void PhoneActions::NoteIfAway(double seconds, std::string what) {
 // Touches something on the screen as a finger would: from the centre of its
 // rectangle as it lies on the screen at that moment. `what` names it in the
 // report when nothing of the kind is shown then.
-void PhoneActions::TouchAt(double seconds, std::string what, Find find, Touch touch) {
+void PhoneActions::TouchAt(double seconds, std::string what, std::string purpose, Find find, Touch touch) {
   Timeline& timeline = timeline_;
-  device_.At(seconds, [what, find, touch, &timeline](platform::device::Device& d) {
+  device_.At(seconds, [what, purpose, find, touch, &timeline](platform::device::Device& d) {
     const auto* rect = dynamic_cast<const platform::RectTransform*>(find());
     if (!rect || !rect->gameObject()->activeInHierarchy()) {
-      timeline.Line() << "no " << what << "\n";
+      timeline.Line() << "no " << what << " to " << purpose << "\n";
       return;
     }
-    touch(d, rect->ScreenRect().center());
+    const platform::Vector2 centre = rect->ScreenRect().center();
+    // Laid out, but where no finger reaches it.
+    if (!(centre.x >= 0 && centre.x <= d.screen.width && centre.y >= 0 && centre.y <= d.screen.height)) {
+      timeline.Line() << "the " << what << " lies off the screen, at (" << platform::TextF0(centre.x) << ", "
+                      << platform::TextF0(centre.y) << "), where no finger reaches it\n";
+      return;
+    }
+    touch(d, centre);
   });
 }
 
 void PhoneActions::PressAt(double seconds, int finger, const std::string& what, Find find) {
-  TouchAt(seconds, what + " to press", std::move(find),
+  TouchAt(seconds, what, "press", std::move(find),
           [seconds, finger](platform::device::Device& d, platform::Vector2 centre) { d.Tap(seconds, finger, centre); });
 }
 

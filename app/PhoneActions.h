@@ -56,7 +56,8 @@ class PhoneActions {
  private:
   using Find = std::function<const platform::Transform*()>;
   using Touch = std::function<void(platform::device::Device&, platform::Vector2)>;
-  void TouchAt(double seconds, std::string what, Find find, Touch touch);
+  // `what` names the object in the report; `purpose` what the finger would do.
+  void TouchAt(double seconds, std::string what, std::string purpose, Find find, Touch touch);
   void PressAt(double seconds, int finger, const std::string& what, Find find);
 
   platform::device::Device& device_;

@@ -526,6 +526,19 @@ TEST(RunnerProcess, EveryRefusalOfThePhoneIsReachable) {
   std::filesystem::remove_all(dir);
 }
 
+// A press on a label that is laid out but lies off the screen cannot reach
+// it, and the runner says so, as for a label that is not there at all.
+TEST(RunnerProcess, APressOnALabelOffTheScreenIsReported) {
+  const std::string dir = TempPath("peak-off");
+  std::filesystem::create_directories(dir);
+  const std::string scenario = dir + "/peaks.txt";
+  std::ofstream(scenario) << "3.5 peak 0\n4 peak 54\n";
+  const Result r = RunRunner("--photo none --seconds 4.5 --data " + dir + "/data --scenario " + scenario);
+  std::filesystem::remove_all(dir);
+  EXPECT_NE(r.output.find("no label of peak 0 to press"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the label of peak 54 lies off the screen, at ("), std::string::npos) << r.output;
+}
+
 // The permission screen as a user meets it: a refusal explained, the
 // app-details page, and a return that goes on to the labelled view; a
 // refused camera stops there; a new user's screen waits for a tap.
