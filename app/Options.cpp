@@ -11,6 +11,7 @@
 
 #include "app/PhoneActions.h"
 #include "app/Terminal.h"
+#include "platform/core/text.h"
 #include "startup/Advertisement.h"
 
 namespace orolume::app {
@@ -30,6 +31,11 @@ constexpr double kMinFov = 20, kMaxFov = 120;  // degrees: the cameras phones ca
 constexpr double kMinAltitude = -1000;  // metres
 constexpr double kMaxAltitude = 10000;  // metres
 constexpr double kMaxAccuracy = 10000;  // metres
+// The screens a density may describe, across their diagonal: from a watch
+// to a large tablet.
+constexpr double kMinDiagonalInches = 1, kMaxDiagonalInches = 40;
+// A safe area keeps at least this share of each side of the screen.
+constexpr float kMinSafeShare = 0.5f;
 
 bool ParseInt(const std::string& text, int& value) {
   const char* end = text.data() + text.size();
@@ -182,6 +188,7 @@ std::optional<std::string> CheckOutputFile(const std::string& option, const std:
 
 std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Options& o) {
   std::vector<std::string> scenarios;  // read once the screen's size is known
+  bool dpiGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name == "--help" || name == "-h") {
@@ -221,7 +228,10 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       double dpi = 0;
       if (!ParseDouble(v, dpi) || dpi < 0 || dpi > 10000) return "--dpi needs a number from 0 to 10000, got " + Quoted(v);
       o.dpi = static_cast<float>(dpi);
+      dpiGiven = true;
     } else if (name == "--safe-area") {
+      // A trailing comma leaves an empty last part, as "1,,3,4" has one inside.
+      if (v.empty() || v.back() == ',') return "--safe-area needs X,Y,W,H in pixels, got " + Quoted(v);
       double part[4];
       std::stringstream in(v);
       std::string item;
@@ -308,6 +318,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
       }
       o.arFov = static_cast<float>(deg);
     } else if (name == "--drag") {
+      if (v.empty() || v.back() == ',') return "--drag needs X1,Y1,X2,Y2,T,S, got " + Quoted(v);
       double part[6];
       std::stringstream in(v);
       std::string item;
@@ -375,6 +386,18 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Op
     const platform::Rect& s = *o.safeArea;
     if (s.x + s.width > static_cast<float>(o.width) || s.y + s.height > static_cast<float>(o.height)) {
       return "--safe-area must lie inside the screen";
+    }
+    // Insets take the notch and the system bars, never most of the screen.
+    if (s.width < o.width * kMinSafeShare || s.height < o.height * kMinSafeShare) {
+      return "--safe-area must leave the interface at least half the screen's width and height";
+    }
+  }
+  // A density given describes this screen; the default is a phone's own.
+  if (dpiGiven && o.dpi > 0) {
+    const double inches = std::hypot(o.width, o.height) / o.dpi;
+    if (inches < kMinDiagonalInches || inches > kMaxDiagonalInches) {
+      return "--dpi " + platform::FloatText(o.dpi) + " makes the screen " + platform::FixedText(inches, 1) +
+             " inches across; phones and tablets have 1 to 40 (or give 0 for no density)";
     }
   }
   if (o.drag && (!OnScreen(o.drag->from.x, o.drag->from.y, o.width, o.height) ||

@@ -441,6 +441,8 @@ std::optional<std::string> ReadScenario(const std::string& path, std::vector<Sce
   }
   if (in.bad()) return file + "cannot be read";
 
+  // A byte-order mark, as some editors write, is no part of the first line.
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
   std::istringstream lines(text);
   std::string line;
   int number = 0;

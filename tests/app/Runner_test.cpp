@@ -56,6 +56,13 @@ TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
       {{"--safe-area", "0,0,100"}, "--safe-area needs X,Y,W,H"},
       {{"--safe-area", "0,0,100,100,5"}, "--safe-area needs X,Y,W,H"},
       {{"--safe-area", "0,0,2000,100"}, "inside the screen"},
+      {{"--safe-area", "0,0,1080,2340,"}, "--safe-area needs X,Y,W,H"},
+      {{"--safe-area", "1,,3,4"}, "--safe-area needs X,Y,W,H"},
+      {{"--safe-area", "0,0,1,1"}, "--safe-area must leave the interface at least half"},
+      {{"--safe-area", "0,0,1080,1000"}, "--safe-area must leave the interface at least half"},
+      {{"--drag", "700,1200,300,1200,3.5,0.25,"}, "--drag needs X1,Y1,X2,Y2,T,S"},
+      {{"--dpi", "0.01"}, "--dpi 0.01 makes the screen 257720.8 inches across"},
+      {{"--dpi", "5000"}, "phones and tablets have 1 to 40"},
       {{"--frames", "-3"}, "--frames needs a whole number"},
       {{"--seconds", "soon"}, "--seconds needs a number"},
       {{"--data", ""}, "--data needs a folder"},
@@ -945,6 +952,7 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       // What a message quotes is short and shows no control characters.
       {"0 back\n1 tap " + std::string(1 << 20, '7') + "x 5\n", ":2: not a number: '" + std::string(40, '7') + "…'"},
       {"1 jump\x1b[2J\n", ":1: unknown event 'jump[2J'"},
+      {"1 back\n\xEF\xBB\xBF" "2 back\n", ":2: a line starts with its time"},  // a mark only at the start
   };
   for (const Case& c : cases) {
     {
@@ -993,6 +1001,20 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
     }
   }
   std::filesystem::remove(path);
+}
+
+// A byte-order mark at the start of the file, as some editors write, is read
+// past.
+TEST(RunnerScenario, AByteOrderMarkAtTheStartIsReadPast) {
+  const std::string path = TempPath("bom-scenario");
+  std::ofstream(path) << "\xEF\xBB\xBF" "1 back\n2 photo\n";
+  std::vector<ScenarioEvent> events;
+  const auto error = ReadScenario(path, events, 1080, 2340);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(error) << *error;
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, "back");
+  EXPECT_EQ(events[0].seconds, 1);
 }
 
 // A folder or a device opens as a stream as well, and reads as nothing or
