@@ -8,6 +8,7 @@
 #include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/ui.h"
 #include "view/control/TakePicture.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"
@@ -23,6 +24,8 @@ constexpr int kPhotoFinger = 1;
 // lifts neither a tap's nor the photo button's finger.
 constexpr int kFirstExtraFinger = 10;
 constexpr float kFingerSpacing = 40;  // pixels between neighbouring fingers
+constexpr const char* kStartupScreen = "Loading";  // the start-up screen's root
+constexpr double kTapHoldSeconds = 0.05;  // a tap's finger rests this long, as the phone's taps do
 
 // The steps of a drag: one a frame, at least two.
 int DragSteps(double seconds) { return std::max(2, platform::Mathf::FloatToInt(seconds * kFramesPerSecond)); }
@@ -92,6 +95,19 @@ std::string AdErrorMessage(int code) {
 void PhoneActions::Tap(double seconds, platform::Vector2 at) { device_.Tap(seconds, 0, at); }
 
 void PhoneActions::Drag(double seconds, platform::Vector2 from, platform::Vector2 to, double length) {
+  // The start-up screen takes every touch until it has faded out; a drag
+  // that lands there turns nothing, and the report says where it went.
+  Timeline& timeline = timeline_;
+  device_.At(seconds, [from, &timeline](platform::device::Device& d) {
+    if (d.app.inBackground) return;
+    const platform::GameObject* hit = platform::ui::Raycast(from);
+    for (const platform::GameObject* g = hit; g; g = g->parent()) {
+      if (g->name != kStartupScreen) continue;
+      timeline.Line() << "the drag from (" << platform::TextF0(from.x) << ", " << platform::TextF0(from.y)
+                      << ") lands on the start-up screen, which takes it: the view does not turn\n";
+      return;
+    }
+  });
   device_.Drag(seconds, 0, from, to, length, DragSteps(length));
 }
 
@@ -178,7 +194,9 @@ void PhoneActions::TouchAt(double seconds, std::string what, std::string purpose
 
 void PhoneActions::PressAt(double seconds, int finger, const std::string& what, Find find) {
   TouchAt(seconds, what, "press", std::move(find),
-          [seconds, finger](platform::device::Device& d, platform::Vector2 centre) { d.Tap(seconds, finger, centre); });
+          [seconds, finger](platform::device::Device& d, platform::Vector2 centre) {
+            d.Tap(seconds, finger, centre, kTapHoldSeconds);
+          });
 }
 
 }  // namespace orolume::app

@@ -533,6 +533,21 @@ TEST(RunnerProcess, EveryRefusalOfThePhoneIsReachable) {
   std::filesystem::remove_all(dir);
 }
 
+// A drag made while the start-up screen still fades lands on that screen,
+// which takes it; the runner says where it went.
+TEST(RunnerProcess, ADragOnTheFadingStartUpScreenIsReported) {
+  const std::string data = TempPath("early-drag");
+  const Result early = RunRunner("--photo none --drag 700,1200,300,1200,2,0.25 --seconds 3 --data " + data);
+  const Result late = RunRunner("--photo none --drag 700,1200,300,1200,3.5,0.25 --seconds 4 --data " + data);
+  std::filesystem::remove_all(data);
+  EXPECT_NE(early.output.find("the drag from (700, 1200) lands on the start-up screen, which takes it"),
+            std::string::npos)
+      << early.output;
+  EXPECT_NE(early.output.find("the view turned by hand 0.0°"), std::string::npos) << early.output;
+  EXPECT_EQ(late.output.find("lands on the start-up screen"), std::string::npos) << late.output;
+  EXPECT_EQ(late.output.find("the view turned by hand 0.0°"), std::string::npos) << late.output;
+}
+
 // A press on a label that is laid out but lies off the screen cannot reach
 // it, and the runner says so, as for a label that is not there at all.
 TEST(RunnerProcess, APressOnALabelOffTheScreenIsReported) {
