@@ -193,10 +193,20 @@ void PhoneActions::TouchAt(double seconds, std::string what, std::string purpose
 }
 
 void PhoneActions::PressAt(double seconds, int finger, const std::string& what, Find find) {
-  TouchAt(seconds, what, "press", std::move(find),
-          [seconds, finger](platform::device::Device& d, platform::Vector2 centre) {
-            d.Tap(seconds, finger, centre, kTapHoldSeconds);
-          });
+  Timeline& timeline = timeline_;
+  TouchAt(seconds, what, "press", find, [seconds, finger, find, &timeline](platform::device::Device& d, platform::Vector2 centre) {
+    const platform::Transform* target = find();
+    const bool photoButton = target && target->gameObject()->GetComponent<TakePicture>();
+    d.TouchDown(finger, centre);
+    d.At(seconds + kTapHoldSeconds, [finger, centre, photoButton, &timeline](platform::device::Device& phone) {
+      // The button acts on the release, in this frame, and ignores a press
+      // while a photo is being taken.
+      if (photoButton && TakePicture::taking && !phone.app.inBackground) {
+        timeline.Line() << "the photo button is pressed while a photo is being taken: the press is ignored\n";
+      }
+      phone.TouchUp(finger, centre);
+    });
+  });
 }
 
 }  // namespace orolume::app

@@ -548,6 +548,26 @@ TEST(RunnerProcess, ADragOnTheFadingStartUpScreenIsReported) {
   EXPECT_EQ(late.output.find("the view turned by hand 0.0°"), std::string::npos) << late.output;
 }
 
+// A second press on the photo button whose release comes while the first
+// photo is being taken is ignored by the button, and the runner says so.
+TEST(RunnerProcess, APhotoPressWhileAPhotoIsTakenIsReportedAsIgnored) {
+  const std::string dir = TempPath("photo-twice");
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* second;
+    bool ignored;
+  } cases[] = {{"3.01", true}, {"3.1", false}};
+  for (const Case& c : cases) {
+    const std::string scenario = dir + "/twice.txt";
+    std::ofstream(scenario) << "3 photo\n" << c.second << " press Photo\n";
+    const Result r = RunRunner("--photo none --seconds 4 --data " + dir + "/data --pictures " + dir +
+                               "/pictures --scenario " + scenario);
+    EXPECT_EQ(r.output.find("the press is ignored") != std::string::npos, c.ignored) << c.second << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.ignored ? "1 photo saved" : "2 photos saved"), std::string::npos) << r.output;
+  }
+  std::filesystem::remove_all(dir);
+}
+
 // A press on a label that is laid out but lies off the screen cannot reach
 // it, and the runner says so, as for a label that is not there at all.
 TEST(RunnerProcess, APressOnALabelOffTheScreenIsReported) {
