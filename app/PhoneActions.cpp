@@ -194,7 +194,7 @@ void PhoneActions::TouchAt(double seconds, std::string what, std::string purpose
 
 void PhoneActions::PressAt(double seconds, int finger, const std::string& what, Find find) {
   Timeline& timeline = timeline_;
-  TouchAt(seconds, what, "press", find, [seconds, finger, find, &timeline](platform::device::Device& d, platform::Vector2 centre) {
+  const auto press = [seconds, finger, find, &timeline](platform::device::Device& d, platform::Vector2 centre) {
     const platform::Transform* target = find();
     const bool photoButton = target && target->gameObject()->GetComponent<TakePicture>();
     d.TouchDown(finger, centre);
@@ -206,7 +206,8 @@ void PhoneActions::PressAt(double seconds, int finger, const std::string& what, 
       }
       phone.TouchUp(finger, centre);
     });
-  });
+  };
+  TouchAt(seconds, what, "press", find, press);
 }
 
 }  // namespace orolume::app

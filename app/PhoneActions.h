@@ -33,7 +33,9 @@ class PhoneActions {
       : device_(device), timeline_(timeline), screenWidth_(screenWidth) {}
 
   platform::device::Device& device() { return device_; }
-  void At(double seconds, std::function<void(platform::device::Device&)> event) { device_.At(seconds, std::move(event)); }
+  void At(double seconds, std::function<void(platform::device::Device&)> event) {
+    device_.At(seconds, std::move(event));
+  }
 
   void Tap(double seconds, platform::Vector2 at);
   void Drag(double seconds, platform::Vector2 from, platform::Vector2 to, double length);

@@ -81,7 +81,9 @@ std::optional<int> ReasonNamed(const std::string& name) {
 constexpr std::array<const char*, 8> kArStates = {"none",  "unsupported",  "checking", "install",
                                                   "installing", "ready", "initialising", "tracking"};
 
-NumberArg Range(double lo, double hi, const char* outside) { return {lo, hi, false, false, NumberArg::Screen::None, outside}; }
+NumberArg Range(double lo, double hi, const char* outside) {
+  return {lo, hi, false, false, NumberArg::Screen::None, outside};
+}
 NumberArg WholeRange(double lo, double hi, const char* outside) {
   return {lo, hi, true, false, NumberArg::Screen::None, outside};
 }
@@ -200,12 +202,14 @@ std::vector<EventSpec> MakeEvents() {
                       const bool on = e.on;
                       p.At(e.seconds, [on](Device& d) { d.SetFocus(on); });
                     }});
-  events.push_back({"clipboard", "clipboard TEXT", "the clipboard holds the rest of the line", nullptr, RestOfLine(false), {},
+  events.push_back({"clipboard", "clipboard TEXT", "the clipboard holds the rest of the line", nullptr,
+                    RestOfLine(false), {},
                     [](const ScenarioEvent& e, PhoneActions& p) {
                       const std::string text = e.text;
                       p.At(e.seconds, [text](Device& d) { d.clipboard.text = text; });
                     }});
-  events.push_back({"type", "type TEXT", "the rest of the line is typed into the focused field", "typing", RestOfLine(true), {},
+  events.push_back({"type", "type TEXT", "the rest of the line is typed into the focused field", "typing",
+                    RestOfLine(true), {},
                     [](const ScenarioEvent& e, PhoneActions& p) {
                       const std::string text = e.text;
                       p.At(e.seconds, [text](Device& d) { d.Type(text); });
@@ -226,7 +230,8 @@ std::vector<EventSpec> MakeEvents() {
                       p.At(e.seconds, [enter](Device& d) { enter ? d.PressEnter() : d.PressBackspace(); });
                     }});
   events.push_back({"press", "press NAME",
-                    "a tap at the centre of the active object of that name or path, such as GPSInfo/Panel/Confirm", "press",
+                    "a tap at the centre of the active object of that name or path, such as GPSInfo/Panel/Confirm",
+                    "press",
                     [](const ScenarioLine& l, ScenarioEvent& e, std::size_t& next) -> std::optional<std::string> {
                       if (l.words.size() != 3) return "press takes the name of the object to tap";
                       e.text = l.words[2];
@@ -386,8 +391,9 @@ std::optional<std::string> ReadScenarioLine(const ScenarioLine& line, std::optio
     const std::size_t given = w.size() - std::min(first, w.size());
     if (given < required || given > spec->numbers.size()) {
       const std::size_t n = spec->numbers.size();
-      return e.kind + " takes " + (required == n ? std::to_string(n) : std::to_string(required) + " or " + std::to_string(n)) +
-             (n == 1 ? " number" : " numbers");
+      const std::string counts =
+          required == n ? std::to_string(n) : std::to_string(required) + " or " + std::to_string(n);
+      return e.kind + " takes " + counts + (n == 1 ? " number" : " numbers");
     }
     const std::size_t n = given;
     for (std::size_t i = first; i < w.size(); ++i) {

@@ -19,7 +19,8 @@ void FeedbackObserver::Check(AppView& app) {
     std::snprintf(colour, sizeof colour, "%08X", static_cast<unsigned>(*device.android.statusBarColor));
     app.timeline.Line() << "status bar shown over the app, colour 0x" << colour;
     if (device.android.taskDescription) {
-      app.timeline.out() << "; recent-tasks entry \"" << Printable(device.android.taskDescription->label) << "\" with the app's icon";
+      app.timeline.out() << "; recent-tasks entry \"" << Printable(device.android.taskDescription->label)
+                         << "\" with the app's icon";
     }
     app.timeline.out() << "\n";
   }

@@ -59,7 +59,9 @@ void PanelObserver::Check(AppView& app) {
   const GPSInfo* custom = GPSInfo::open ? platform::FindObjectOfType<GPSInfo>() : nullptr;
   const std::string message =
       custom && custom->message && custom->message->gameObject()->activeInHierarchy() ? custom->message->text : "";
-  if (message != customMessage_ && !message.empty()) t.Line() << "custom-location panel says \"" << Printable(message) << "\"\n";
+  if (message != customMessage_ && !message.empty()) {
+    t.Line() << "custom-location panel says \"" << Printable(message) << "\"\n";
+  }
   customMessage_ = message;
   const bool inForce = GPS::custom;
   const std::pair<double, double> at{GPSInfo::latitude, GPSInfo::longitude};
