@@ -22,6 +22,10 @@ struct Band {
   int step;
 };
 constexpr Band kBands[] = {{10, 5}, {15, 4}, {20, 3}, {25, 2}};
+// The frame clock keeps whole nanoseconds and the rates are summed in single
+// precision, so a steady 15 fps reads 14.999998: a rate this close to a
+// band's edge counts as on it.
+constexpr float kRateTolerance = 1e-4f;  // relative
 
 }  // namespace
 
@@ -46,7 +50,7 @@ void Performance::Update() {
   fps = 0;
   time = 0;
   for (const Band& band : kBands) {
-    if (!(mean < band.below)) continue;
+    if (!(mean < band.below * (1 - kRateTolerance))) continue;
     if (setting) setting->AutoSetQuality(band.step);
     // The slowest band also stops the watch for this run, without storing it.
     if (band.step == Setting::kQualitySteps) gameObject()->SetActive(false);

@@ -54,6 +54,7 @@ void Advertisement::Update() {
     dpiScale = UI::dpiScale;
     LoadAd();
   }
+  FollowConsent();
   if (waitting && waitting->color.a > 0) {
     rotation = std::fmod(rotation + 360 * platform::Time::deltaTime(), 360.0f);
     const float stepDegrees = 360 / kSpinnerSteps;
@@ -107,9 +108,35 @@ void Advertisement::InitializeSdk() {
   const Ref<Advertisement> self(this);
   platform::MobileAds::Initialize([self] {
     platform::MobileAds::ExecuteInUpdate([self] {
-      if (self) self->RequestBanner();
+      if (!self) return;
+      self->sdkReady_ = true;
+      self->RequestBanner();
     });
   });
+}
+
+void Advertisement::FollowConsent() {
+  const bool allowed = step == 1 && platform::ConsentInformation::CanRequestAds();
+  if (allowed == adsAllowed_) return;
+  adsAllowed_ = allowed;
+  if (!sdkReady_) return;  // the flow's own request follows the SDK's start
+  if (allowed) {
+    if (bannerView) {
+      LoadAd();
+    } else {
+      RequestBanner();
+    }
+    return;
+  }
+  // Without consent no banner may show, and the SDK's own refresh would
+  // fill one again: the view goes.
+  height = 0;
+  loading = false;
+  StopTimeout(errorTimeout);
+  ResetWaitting();
+  if (bannerView) bannerView->Hide();
+  bannerView.reset();
+  UpdateDisplay();
 }
 
 void Advertisement::RequestBanner() {

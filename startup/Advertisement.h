@@ -71,11 +71,16 @@ class Advertisement : public platform::Component {
 
  private:
   void InitializeSdk();
+  // Consent given or withdrawn after the flow began, as from the privacy
+  // options: a withdrawal takes the banner away, a later consent loads one.
+  void FollowConsent();
   void SetInfo(const std::string& text);
   void SetWaittingAlpha(float alpha);
 
   // The spinner's hold; seeded, so that runs repeat.
   std::minstd_rand random_{20240601};
+  bool sdkReady_ = false;
+  bool adsAllowed_ = false;  // as consent stood at the last frame
 };
 
 }  // namespace orolume

@@ -160,6 +160,13 @@ void Engine::Frame(double seconds) {
   nanos_ += deltaNanos_;
   ++frameCount_;
 
+  device_.RunDueEvents(static_cast<double>(nanos_) / kNanosPerSecond);
+  // While the user is away in another app or page the app is paused: the
+  // phone's time goes on, the app hears of its lost focus and nothing else.
+  if (device_.app.inBackground) {
+    DispatchFocus();
+    return;
+  }
   RunScenarioAndInput();
   RunStartAndUpdate();
   RunRoutines();
@@ -195,7 +202,6 @@ void Engine::Quit() {
 // ---- 1: scenario and input ----------------------------------------------
 
 void Engine::RunScenarioAndInput() {
-  device_.RunDueEvents(static_cast<double>(nanos_) / kNanosPerSecond);
   backKeyUp_ = device_.TakeBackPress();
   Input::BeginFrame(device_.TakeTouchEvents());
   ARPoseDriver::ApplyAll();
@@ -216,6 +222,10 @@ void Engine::RunScenarioAndInput() {
     }
   }
 
+  DispatchFocus();
+}
+
+void Engine::DispatchFocus() {
   if (device_.app.hasFocus != hadFocus_) {
     hadFocus_ = device_.app.hasFocus;
     std::vector<Ref<Component>> targets;

@@ -90,6 +90,7 @@ class Engine {
 
  private:
   void RunScenarioAndInput();
+  void DispatchFocus();
   void RunStartAndUpdate();
   void RunRoutines();
   void RunTweens();

@@ -47,7 +47,23 @@ void Device::Drag(double seconds, int fingerId, Vector2 from, Vector2 to, double
     const double at = last ? end : seconds + durationSeconds * i / steps;
     At(at, [=](Device& d) { d.TouchMove(fingerId, position); });
   }
-  At(end, [=](Device& d) { d.TouchUp(fingerId, to); });
+  // A release in the instant of the last move would make the finger's speed
+  // at the release a division by almost nothing.
+  At(end + kTouchSampleSeconds, [=](Device& d) { d.TouchUp(fingerId, to); });
+}
+
+void Device::MoveToBackground() {
+  app.inBackground = true;
+  app.hasFocus = false;
+  // A finger still down leaves the app with it: the app hears no release later.
+  touchEvents_.clear();
+  keyEvents_.clear();
+  backPending_ = false;
+}
+
+void Device::ReturnToApp() {
+  app.inBackground = false;
+  app.hasFocus = true;
 }
 
 void Device::BackKey(double seconds) {
@@ -55,14 +71,15 @@ void Device::BackKey(double seconds) {
 }
 
 void Device::LoseFocusFor(double seconds, double awaySeconds) {
-  At(seconds, [](Device& d) { d.app.hasFocus = false; });
-  At(seconds + awaySeconds, [](Device& d) { d.app.hasFocus = true; });
+  At(seconds, [](Device& d) { d.SetFocus(false); });
+  At(seconds + awaySeconds, [](Device& d) { d.SetFocus(true); });
 }
 
 void Device::LoseTracking(double seconds, int reason) {
   At(seconds, [reason](Device& d) {
     d.ar.lostReason = reason;
-    if (reason != 0 && d.ar.state == 7) {
+    // A session already lost takes the new reason too, as the phone reports it.
+    if (reason != 0 && (d.ar.state == 7 || d.ar.state == 6)) {
       d.ar.state = 6;
       d.ar.notTrackingReason = reason;
     } else if (reason == 0 && d.ar.state == 6 && !d.ar.sessionPaused) {

@@ -89,6 +89,7 @@ class LocationState {
   void StartSequence(std::vector<LocationStep> steps) { sequence_ = std::move(steps); }
   // The current fix; the app sees it while the service runs.
   void SetFix(float latitude, float longitude, float altitude, float horizontalAccuracy, float verticalAccuracy);
+  float fixAccuracy() const { return fix_.horizontalAccuracy; }
 
   // Engine side.
   void Start(float desiredAccuracyInMeters, float updateDistanceInMeters);
@@ -172,6 +173,9 @@ struct AppState {
   int sleepTimeout = -2;        // -1 never sleep, -2 system setting
   bool fullScreen = true;       // the engine's full-screen flag, as last set by the app
   bool hasFocus = true;
+  // The user left the app for another app or a system page: the app is
+  // paused, gets no touches, keys or focus, until the user comes back.
+  bool inBackground = false;
   bool quitRequested = false;
   // The addresses the phone opened, and those it was asked to open and
   // refused, in order.
@@ -360,6 +364,10 @@ struct TouchEvent {
 
 class Device {
  public:
+  // A phone's touch panel reports the finger once a display frame; a finger
+  // lifts at least one report after its last move.
+  static constexpr double kTouchSampleSeconds = 1.0 / 60.0;
+
   Device();
 
   ScreenState screen;
@@ -407,15 +415,21 @@ class Device {
   // without a world, or at a fix off it.
   std::optional<CameraView> TrueCamera() const;
 
-  // Input, taken by the engine at the start of the next frame.
-  void PressBack() { backPending_ = true; }
-  void TouchDown(int fingerId, Vector2 position) { touchEvents_.push_back({TouchEvent::Kind::Down, fingerId, position}); }
-  void TouchMove(int fingerId, Vector2 position) { touchEvents_.push_back({TouchEvent::Kind::Move, fingerId, position}); }
-  void TouchUp(int fingerId, Vector2 position) { touchEvents_.push_back({TouchEvent::Kind::Up, fingerId, position}); }
+  // Input, taken by the engine at the start of the next frame. An app in the
+  // background gets none of it: the phone shows something else.
+  void PressBack() { backPending_ = !app.inBackground; }
+  void TouchDown(int fingerId, Vector2 position) { Touch({TouchEvent::Kind::Down, fingerId, position}); }
+  void TouchMove(int fingerId, Vector2 position) { Touch({TouchEvent::Kind::Move, fingerId, position}); }
+  void TouchUp(int fingerId, Vector2 position) { Touch({TouchEvent::Kind::Up, fingerId, position}); }
   // Typing on the keyboard: goes to the focused text field.
-  void Type(std::string text) { keyEvents_.push_back({KeyEvent::Kind::Text, std::move(text)}); }
-  void PressEnter() { keyEvents_.push_back({KeyEvent::Kind::Enter, {}}); }
-  void PressBackspace() { keyEvents_.push_back({KeyEvent::Kind::Backspace, {}}); }
+  void Type(std::string text) { Key({KeyEvent::Kind::Text, std::move(text)}); }
+  void PressEnter() { Key({KeyEvent::Kind::Enter, {}}); }
+  void PressBackspace() { Key({KeyEvent::Kind::Backspace, {}}); }
+  // The app's window gains or loses focus; one in the background gains none.
+  void SetFocus(bool on) { app.hasFocus = on && !app.inBackground; }
+  // The app leaves for the background, or the user comes back to it.
+  void MoveToBackground();
+  void ReturnToApp();
 
   // A scenario event: runs at the start of the first frame whose game time
   // has reached `seconds`. Events due at the same time run in the order given.
@@ -428,7 +442,7 @@ class Device {
   // `firstFingerId` on, and all lifted together `holdSeconds` later.
   void Touches(double seconds, int firstFingerId, std::vector<Vector2> positions, double holdSeconds);
   // Down at `seconds`, `steps` evenly timed moves that reach `to` at the end,
-  // and the release there at the same moment.
+  // and the release there one touch sample later, as a finger lifts.
   void Drag(double seconds, int fingerId, Vector2 from, Vector2 to, double durationSeconds, int steps);
   void BackKey(double seconds);
   // The app goes to the background at `seconds` and returns `awaySeconds`
@@ -465,6 +479,12 @@ class Device {
     return a.seconds != b.seconds ? a.seconds > b.seconds : a.order > b.order;
   }
   void ReadCompass();
+  void Touch(TouchEvent event) {
+    if (!app.inBackground) touchEvents_.push_back(event);
+  }
+  void Key(KeyEvent event) {
+    if (!app.inBackground) keyEvents_.push_back(std::move(event));
+  }
 
   std::vector<Timed> timeline_;  // a heap by Later, so scheduling and running stay logarithmic
   Pose pose_;

@@ -176,7 +176,7 @@ AndroidJavaObject AndroidJavaObject::Call(const std::string& method, std::vector
     return {};
   }
   if (target.className == kActivityClass && method == "moveTaskToBack") {
-    d.app.hasFocus = false;
+    d.MoveToBackground();
     return {};
   }
   if (target.className == kToastClass && !target.isClass && method == "show") {
@@ -252,7 +252,7 @@ AndroidJavaObject AndroidJavaObject::Call(const std::string& method, std::vector
     }
     d.android.startedActivities.push_back(side->intent);
     // The page covers the app until the user comes back.
-    d.app.hasFocus = false;
+    d.MoveToBackground();
     return {};
   }
   NoSuch("NoSuchMethodError", target, method);

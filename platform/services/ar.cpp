@@ -52,7 +52,8 @@ std::shared_ptr<ARInstallRequest> ARSession::RequestInstall() {
   ++d->ar.installRequests;
   d->ar.state = kArInstalling;
   d->At(Time::timeAsDouble() + d->ar.installSeconds, [request](device::Device& dev) {
-    dev.ar.state = dev.ar.installOutcome;
+    // A state the phone reached meanwhile (the user refused, say) stands.
+    if (dev.ar.state == kArInstalling) dev.ar.state = dev.ar.installOutcome;
     request->isDone = true;
   });
   return request;

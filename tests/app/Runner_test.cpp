@@ -4,7 +4,10 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,9 +23,11 @@ struct Result {
   std::string output;
 };
 
-// Runs the built runner with stderr folded into the output.
-Result RunRunner(const std::string& args) {
-  const std::string command = std::string(OROLUME_RUNNER) + " " + args + " 2>&1";
+// Runs the built runner with stderr folded into the output; a run that has
+// not ended after `limitSeconds` is stopped, and exits with 124.
+Result RunRunner(const std::string& args, int limitSeconds = 0) {
+  const std::string limit = limitSeconds > 0 ? "timeout " + std::to_string(limitSeconds) + " " : "";
+  const std::string command = limit + std::string(OROLUME_RUNNER) + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   std::array<char, 4096> buffer;
@@ -51,6 +56,13 @@ TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
       {{"--safe-area", "0,0,100"}, "--safe-area needs X,Y,W,H"},
       {{"--safe-area", "0,0,100,100,5"}, "--safe-area needs X,Y,W,H"},
       {{"--safe-area", "0,0,2000,100"}, "inside the screen"},
+      {{"--safe-area", "0,0,1080,2340,"}, "--safe-area needs X,Y,W,H"},
+      {{"--safe-area", "1,,3,4"}, "--safe-area needs X,Y,W,H"},
+      {{"--safe-area", "0,0,1,1"}, "--safe-area must leave the interface at least half"},
+      {{"--safe-area", "0,0,1080,1000"}, "--safe-area must leave the interface at least half"},
+      {{"--drag", "700,1200,300,1200,3.5,0.25,"}, "--drag needs X1,Y1,X2,Y2,T,S"},
+      {{"--dpi", "0.01"}, "--dpi 0.01 makes the screen 257720.8 inches across"},
+      {{"--dpi", "5000"}, "phones and tablets have 1 to 40"},
       {{"--frames", "-3"}, "--frames needs a whole number"},
       {{"--seconds", "soon"}, "--seconds needs a number"},
       {{"--data", ""}, "--data needs a folder"},
@@ -66,6 +78,14 @@ TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
       {{"--camera", "coarse"}, "--camera needs granted, denied, ask or never, got 'coarse'"},
       {{"--location", "yes"}, "--location needs granted, denied, ask or never or coarse, got 'yes'"},
       {{"--ads", "maybe"}, "--ads needs allow, refuse, error or fail, got 'maybe'"},
+      {{"--clock", "2026-06-01 09:00:00"}, "--clock needs a local date and time YYYY-MM-DDTHH:MM:SS"},
+      {{"--clock", "2026-02-29T09:00:00"}, "--clock needs a local date"},
+      {{"--clock", "2026-06-01T24:00:00"}, "--clock needs a local date"},
+      {{"--clock", "1969-12-31T23:59:59"}, "--clock needs a local date"},
+      {{"--clock", "2026-06-01T09:00:-1"}, "--clock needs a local date"},
+      {{"--storage", "never"}, "--storage needs granted, denied or ask, got 'never'"},
+      {{"--accuracy", "0"}, "--accuracy needs metres above 0 and at most 10000"},
+      {{"--accuracy", "1e5"}, "--accuracy needs metres"},
       {{"--ad-unit", "unit?x=1"}, "--ad-unit needs letters, digits and -_.:/~"},
       {{"--ad-unit", std::string(201, 'a')}, "--ad-unit needs letters"},
       // Touches off the screen could not take effect.
@@ -334,7 +354,7 @@ TEST(RunnerProcess, TheDeveloperOverlayIsThereOnlyWithItsFolder) {
   } cases[] = {{"--debug", true}, {"", false}};
   for (const Case& c : cases) {
     const std::string data = dir + "/data" + (c.overlay ? "-debug" : "");
-    const Result r = RunRunner(std::string(kSmallPhone) + " --seconds 4 --photo none --data " + data +
+    const Result r = RunRunner(std::string(kSmallPhone) + " --clock 2026-06-01T09:00:00 --seconds 4 --photo none --data " + data +
                                " --screenshots " + dir + "/shots --scenario " + scenario + " " + c.args);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(std::filesystem::is_directory(data + "/debug"), c.overlay);
@@ -364,6 +384,9 @@ TEST(RunnerProcess, TheDeveloperOverlayIsThereOnlyWithItsFolder) {
   std::filesystem::remove_all(dir);
 }
 
+// Where the closing report says how far the user turned the view by hand.
+constexpr const char* kTurnedBy = "the view turned by hand ";
+
 // The README's swipe, late enough that the start-up screen has gone.
 TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
   const std::string data = TempPath("drag");
@@ -377,12 +400,185 @@ TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
   // The label lines of a list, without its closing count.
   const auto labels = [&r](std::size_t heading) {
     const std::size_t first = r.output.find('\n', heading) + 1;
-    const std::size_t count = r.output.find("labels on screen", first);
+    const std::size_t count = r.output.find("labels inside the screen", first);
     return r.output.substr(first, r.output.rfind('\n', count) - first);
   };
   EXPECT_NE(labels(before), labels(after));
   EXPECT_NE(labels(before), "");
-  EXPECT_EQ(r.output.find("view yaw 0°"), std::string::npos) << r.output;
+
+  // The turn is the drag's, plus the fling of the view controller's formula
+  // for a finger that lifts one touch sample after its last move.
+  constexpr double kDpiScale = 440.0 / 96, kDegreesPerUnit = 0.2, kFrame = 1.0 / 60;
+  constexpr int kSteps = 15;  // one move a frame over 0.25 s
+  const double step = 400.0 / kSteps / kDpiScale;  // density units
+  const double dragTurn = (kSteps - 1) * step * kDegreesPerUnit;  // the first move only starts the drag
+  const double v = step / kFrame;
+  double speed = 0.7 * v;
+  const double acceleration = std::clamp(1500 - (1000 - v) * 1000 / 900, 500.0, 1500.0);
+  double flingTurn = 0;
+  while ((speed -= kFrame * acceleration) > 0) flingTurn += kFrame * speed * kDegreesPerUnit;
+  const std::size_t yaw = r.output.find(kTurnedBy);
+  ASSERT_NE(yaw, std::string::npos) << r.output;
+  EXPECT_NEAR(std::atof(r.output.c_str() + yaw + std::strlen(kTurnedBy)), dragTurn + flingTurn, 0.2)
+      << "a drag of " << dragTurn << "° and a fling of " << flingTurn << "°";
+}
+
+// The README's back presses: the second leaves the app, which is then paused
+// and gets no touch, so the photo at 3 s is not taken and the runner says why.
+// Photos are named by the phone's clock: the machine's local time, unless a
+// run fixes it so that it repeats.
+TEST(RunnerProcess, ThePhonesClockIsTheMachinesUnlessFixed) {
+  const std::string dir = TempPath("clock");
+  const std::string common = "--seconds 3.5 --data " + dir + "/data --pictures " + dir + "/pictures";
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char today[16];
+  std::strftime(today, sizeof today, "%Y%m%d_", &local);
+  const Result machine = RunRunner(common);
+  EXPECT_NE(machine.output.find(std::string("/Orolume/") + today), std::string::npos) << machine.output;
+  const Result fixed = RunRunner(common + " --clock 2030-12-31T23:00:00");
+  EXPECT_NE(fixed.output.find("/Orolume/20301231_230003_"), std::string::npos) << fixed.output;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(RunnerProcess, AnAppInTheBackgroundGetsNoTouchesUntilTheUserReturns) {
+  const std::string dir = TempPath("away");
+  std::filesystem::create_directories(dir);
+  const std::string common = "--back 2.5 --back 2.8 --seconds 5 --data " + dir + "/data --pictures " + dir + "/pictures";
+  const Result away = RunRunner(common);
+  EXPECT_EQ(away.exitCode, 0) << away.output;
+  std::size_t at = 0;
+  for (const char* says : {"the app moves to the background",
+                           "the app is in the background: the press on the photo button does not reach it"}) {
+    at = away.output.find(says, at);
+    ASSERT_NE(at, std::string::npos) << says << "\n" << away.output;
+  }
+  for (const char* never : {"photo saved", "ads: consent form shows"}) {
+    EXPECT_EQ(away.output.find(never), std::string::npos) << never << "\n" << away.output;
+  }
+
+  const std::string scenario = dir + "/return.txt";
+  std::ofstream(scenario) << "3.5 return\n4 photo\n";
+  const Result back = RunRunner(common + " --photo none --scenario " + scenario);
+  EXPECT_NE(back.output.find("the app is in front again"), std::string::npos) << back.output;
+  EXPECT_NE(back.output.find("photo saved"), std::string::npos) << back.output;
+  std::filesystem::remove_all(dir);
+}
+
+// Both ways of quitting end the run there, with what a fixed frame count or
+// time would have run still to come: the start-up screen's close button, and
+// the back key once an install of the AR service was refused.
+TEST(RunnerProcess, AnAppThatQuitsEndsTheRunThere) {
+  const std::string dir = TempPath("quit");
+  std::filesystem::create_directories(dir);
+  const std::string closed = dir + "/close.txt";
+  std::ofstream(closed) << "0.1 ar unsupported\n1 press Loading/ButtonHolder/Button\n";
+  struct Case {
+    std::string args;
+    std::string ends;
+  } cases[] = {
+      {"--seconds 30 --scenario " + closed, "after 63 frames"},
+      {"--frames 1000 --scenario " + std::string(OROLUME_SOURCE_DIR) + "/examples/quit.txt", "after 240 frames"},
+  };
+  for (const Case& c : cases) {
+    // A run that hung would never end; the limit makes it a failure.
+    const Result r = RunRunner("--photo none --data " + dir + "/data " + c.args, 60);
+    EXPECT_EQ(r.exitCode, 0) << c.args << "\n" << r.output;
+    const std::size_t quits = r.output.find("the app quits; the run ends here");
+    ASSERT_NE(quits, std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(c.ends, quits), std::string::npos) << r.output;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Refusals and states of the Parts that only the phone's answers produce:
+// the gallery refusing a save, a poor GPS accuracy, and a tracking loss whose
+// reason changes while the banner shows.
+TEST(RunnerProcess, EveryRefusalOfThePhoneIsReachable) {
+  const std::string dir = TempPath("refusals");
+  std::filesystem::create_directories(dir);
+  const std::string reasons = dir + "/reasons.txt";
+  std::ofstream(reasons) << "4 tracking lost motion\n8.5 tracking lost light\n";
+  const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
+  struct Case {
+    std::string args;
+    std::vector<std::string> says;  // in this order
+    std::vector<std::string> never;
+  } cases[] = {
+      {"--storage denied --seconds 4", {"storage-permission panel opens"}, {"photo saved"}},
+      {"--storage ask --seconds 4", {"toast \"尚未允許儲存裝置權限，無法儲存照片\""}, {"photo saved", "storage-permission panel"}},
+      {"--storage granted --seconds 4", {"photo saved"}, {"storage-permission panel"}},
+      {"--storage denied --seconds 7.5 --scenario " + examples + "storage.txt",
+       {"storage-permission panel opens", "the app-details page opens", "the app is in front again", "photo saved"},
+       {}},
+      {"--accuracy 40 --photo none --seconds 15", {"GPS warning", "tracking banner \"無法取得精確的 GPS 位置\""}, {}},
+      {"--accuracy 10 --photo none --seconds 15", {}, {"GPS warning", "tracking banner"}},
+      {"--photo none --seconds 10 --scenario " + reasons,
+       {"tracking banner \"手機移動速度過快\"", "tracking banner \"畫面太暗，光線不足\""}, {}},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(dir + "/data");
+    const Result r = RunRunner("--data " + dir + "/data --pictures " + dir + "/pictures " + c.args);
+    EXPECT_EQ(r.exitCode, 0) << c.args << "\n" << r.output;
+    std::size_t at = 0;
+    for (const std::string& says : c.says) {
+      at = r.output.find(says, at);
+      ASSERT_NE(at, std::string::npos) << c.args << ": " << says << "\n" << r.output;
+    }
+    for (const std::string& never : c.never) {
+      EXPECT_EQ(r.output.find(never), std::string::npos) << c.args << ": " << never << "\n" << r.output;
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A drag made while the start-up screen still fades lands on that screen,
+// which takes it; the runner says where it went.
+TEST(RunnerProcess, ADragOnTheFadingStartUpScreenIsReported) {
+  const std::string data = TempPath("early-drag");
+  const Result early = RunRunner("--photo none --drag 700,1200,300,1200,2,0.25 --seconds 3 --data " + data);
+  const Result late = RunRunner("--photo none --drag 700,1200,300,1200,3.5,0.25 --seconds 4 --data " + data);
+  std::filesystem::remove_all(data);
+  EXPECT_NE(early.output.find("the drag from (700, 1200) lands on the start-up screen, which takes it"),
+            std::string::npos)
+      << early.output;
+  EXPECT_NE(early.output.find("the view turned by hand 0.0°"), std::string::npos) << early.output;
+  EXPECT_EQ(late.output.find("lands on the start-up screen"), std::string::npos) << late.output;
+  EXPECT_EQ(late.output.find("the view turned by hand 0.0°"), std::string::npos) << late.output;
+}
+
+// A second press on the photo button whose release comes while the first
+// photo is being taken is ignored by the button, and the runner says so.
+TEST(RunnerProcess, APhotoPressWhileAPhotoIsTakenIsReportedAsIgnored) {
+  const std::string dir = TempPath("photo-twice");
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* second;
+    bool ignored;
+  } cases[] = {{"3.01", true}, {"3.1", false}};
+  for (const Case& c : cases) {
+    const std::string scenario = dir + "/twice.txt";
+    std::ofstream(scenario) << "3 photo\n" << c.second << " press Photo\n";
+    const Result r = RunRunner("--photo none --seconds 4 --data " + dir + "/data --pictures " + dir +
+                               "/pictures --scenario " + scenario);
+    EXPECT_EQ(r.output.find("the press is ignored") != std::string::npos, c.ignored) << c.second << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.ignored ? "1 photo saved" : "2 photos saved"), std::string::npos) << r.output;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A press on a label that is laid out but lies off the screen cannot reach
+// it, and the runner says so, as for a label that is not there at all.
+TEST(RunnerProcess, APressOnALabelOffTheScreenIsReported) {
+  const std::string dir = TempPath("peak-off");
+  std::filesystem::create_directories(dir);
+  const std::string scenario = dir + "/peaks.txt";
+  std::ofstream(scenario) << "3.5 peak 0\n4 peak 54\n";
+  const Result r = RunRunner("--photo none --seconds 4.5 --data " + dir + "/data --scenario " + scenario);
+  std::filesystem::remove_all(dir);
+  EXPECT_NE(r.output.find("no label of peak 0 to press"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("the label of peak 54 lies off the screen, at ("), std::string::npos) << r.output;
 }
 
 // The permission screen as a user meets it: a refusal explained, the
@@ -399,7 +595,7 @@ TEST(RunnerProcess, ThePermissionScreenExplainsARefusalAndGoesOnOnceGranted) {
        {"the phone asks for android.permission.ACCESS_FINE_LOCATION", "permission screen shows, button \"前往應用程式資訊頁面\"",
         "permission screen \"無法取得位置權限，請前往「應用程式資訊」頁面，並提供位置權限\"", "permission screen \"請稍後...\"",
         "the app-details page opens for package:org.orolume.app", "the app is in front again", "scene Map loads",
-        " peaks in sight", "labels on screen"}) {
+        " peaks in sight", "labels inside the screen"}) {
     at = refused.output.find(says, at);
     ASSERT_NE(at, std::string::npos) << says << "\n" << refused.output;
   }
@@ -422,7 +618,7 @@ TEST(RunnerProcess, ThePermissionScreenExplainsARefusalAndGoesOnOnceGranted) {
 
 TEST(RunnerProcess, TheAdvertShowsWithConsentAndSaysWhyNotWithout) {
   const std::string data = TempPath("ads");
-  const Result allowed = RunRunner("--photo none --seconds 8 --data " + data);
+  const Result allowed = RunRunner("--verbose --photo none --seconds 8 --data " + data);
   std::filesystem::remove_all(data);
   EXPECT_EQ(allowed.exitCode, 0) << allowed.output;
   std::size_t at = 0;
@@ -433,7 +629,7 @@ TEST(RunnerProcess, TheAdvertShowsWithConsentAndSaysWhyNotWithout) {
     ASSERT_NE(at, std::string::npos) << says << "\n" << allowed.output;
   }
 
-  const Result refused = RunRunner("--ads refuse --photo none --seconds 8 --data " + data);
+  const Result refused = RunRunner("--verbose --ads refuse --photo none --seconds 8 --data " + data);
   std::filesystem::remove_all(data);
   EXPECT_EQ(refused.exitCode, 0) << refused.output;
   EXPECT_NE(refused.output.find("ads: consent refused"), std::string::npos) << refused.output;
@@ -441,6 +637,28 @@ TEST(RunnerProcess, TheAdvertShowsWithConsentAndSaysWhyNotWithout) {
       << refused.output;
   EXPECT_EQ(refused.output.find("banner load requested"), std::string::npos) << refused.output;
   EXPECT_NE(refused.output.find("paddingBottom 0"), std::string::npos) << refused.output;
+}
+
+// Consent that changes after the flow: withdrawn, the banner goes and the
+// SDK's own refresh brings none back; given later, a banner loads.
+TEST(RunnerProcess, ConsentChangedLaterIsFollowed) {
+  const std::string dir = TempPath("consent");
+  std::filesystem::create_directories(dir);
+  const std::string withdraw = dir + "/withdraw.txt", allow = dir + "/allow.txt";
+  std::ofstream(withdraw) << "7 ads refuse\n8 ads refresh\n";
+  std::ofstream(allow) << "8 ads allow\n";
+  const Result withdrawn = RunRunner("--photo none --seconds 9 --data " + dir + "/a --scenario " + withdraw);
+  const std::size_t hidden = withdrawn.output.find("banner advert hidden");
+  ASSERT_NE(hidden, std::string::npos) << withdrawn.output;
+  EXPECT_EQ(withdrawn.output.find("banner loaded", hidden), std::string::npos) << withdrawn.output;
+  EXPECT_EQ(withdrawn.output.find("banner advert shows", hidden), std::string::npos) << withdrawn.output;
+  const Result given = RunRunner("--ads refuse --photo none --seconds 14 --data " + dir + "/b --scenario " + allow);
+  std::size_t at = 0;
+  for (const char* says : {"no advert: the user refused consent", "ads: banner load requested", "banner advert shows"}) {
+    at = given.output.find(says, at);
+    ASSERT_NE(at, std::string::npos) << says << "\n" << given.output;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RunnerProcess, TheTrackingExampleWarnsExplainsAndStartsTheSessionOver) {
@@ -466,7 +684,7 @@ TEST(RunnerProcess, TheSettingsExampleSwitchesTheAltitudesOffForGood) {
                              std::string(OROLUME_SOURCE_DIR) + "/examples/settings.txt");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   std::size_t at = 0;
-  for (const char* says : {"setting altitudes on", "settings panel opens", "setting altitudes off",
+  for (const char* says : {"altitudes on", "settings panel opens", "setting altitudes off",
                            "settings panel closes", "after "}) {
     at = r.output.find(says, at);
     ASSERT_NE(at, std::string::npos) << says << "\n" << r.output;
@@ -476,7 +694,7 @@ TEST(RunnerProcess, TheSettingsExampleSwitchesTheAltitudesOffForGood) {
 
   const Result again = RunRunner("--photo none --seconds 3 --data " + data);
   std::filesystem::remove_all(data);
-  EXPECT_NE(again.output.find("setting altitudes off"), std::string::npos) << again.output;
+  EXPECT_NE(again.output.find("altitudes off"), std::string::npos) << again.output;
   EXPECT_EQ(again.output.find("altitude \""), std::string::npos) << again.output;
 
   const Result fresh = RunRunner("--photo none --seconds 3 --data " + data);
@@ -545,8 +763,8 @@ TEST(RunnerProcess, TheReadmeAdjusterScenariosShowTheirEffect) {
   const Result plain = run("--seconds 7");
   const Result near = run("--seconds 7 --scenario " + examples + "distance.txt");
   ASSERT_NE(near.output.find("viewing distance 20.0"), std::string::npos) << near.output;
-  EXPECT_LT(number(near.output, near.output.rfind(" labels on screen")),
-            number(plain.output, plain.output.rfind(" labels on screen")));
+  EXPECT_LT(number(near.output, near.output.rfind(" labels inside the screen")),
+            number(plain.output, plain.output.rfind(" labels inside the screen")));
   const Result raised = run("--seconds 6 --scenario " + examples + "raise.txt");
   const std::size_t offset = raised.output.find("height offset ");
   ASSERT_NE(offset, std::string::npos) << raised.output;
@@ -615,9 +833,70 @@ TEST(RunnerProcess, ACatalogueThatDidNotLoadIsReportedAndFailsTheRun) {
   fs::remove_all(world);
 }
 
+// What the runner prints is what a person needs to follow the run: lines
+// stamped in seconds, numbers rounded to what they mean, each list once and
+// then its changes, what each angle is, and a closing summary; the
+// developer's figures only when asked for.
+TEST(RunnerProcess, TheOutputReadsFromTopToBottom) {
+  namespace fs = std::filesystem;
+  const fs::path dir = TempPath("readable");
+  fs::create_directories(dir / "world");
+  for (const auto& entry : fs::directory_iterator(fs::path(OROLUME_BINARY_DIR) / "world")) {
+    if (entry.path().filename() != "tile_8.bin") fs::create_symlink(entry.path(), dir / "world" / entry.path().filename());
+  }
+  const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
+  const std::string typo = (dir / "typo.txt").string();
+  std::ofstream(typo) << "4 press OutOfRange/Notice/TextPanel/Button\n4.6 press LatitudeInput\n4.9 type x\n"
+                         "5.8 press GPSInfo/Panel/Confirm\n";
+  struct Case {
+    std::string args;
+    std::vector<std::string> says;  // in this order
+    std::vector<std::string> never;
+  } cases[] = {
+      {"--lat 35 --lon 139 --seconds 7 --photo none --scenario " + typo,
+       {"custom-location panel opens", "custom-location panel says \"座標格式錯誤\""}, {}},
+      {"--seconds 8",
+       {"   0.07 s  scene Map loads", "settings: font size 60, shading 1 (shaded)", "contrast on", " peaks in sight\n",
+        "photo saved", "labels inside the screen, 4 placed beyond its edges",
+        "the view turned by hand 0.0°, tilted by hand 0.0°", "compass strip heading 0°",
+        "summary: the app is in front; 6 labels inside the screen; 1 photo saved; exit code 0\n"},
+       {"dpiScale", "E-0", "frame "}},
+      {"--verbose --photo none --seconds 3", {"frame 4: scene Map loads", "viewer at scene (", "dpiScale"}, {}},
+      {"--photo none --drag 700,1200,300,1200,3.5,0.25", {"before the drag:"}, {"drag hint gone"}},
+      {"--camera denied --photo none --seconds 2",
+       {"the app is still on the permission screen", "summary: the app is in front; 0 labels"},
+       {"centre tile", "compass strip heading"}},
+      {"--photo none --seconds 3 --world " + (dir / "world").string(),
+       {"error: tile 8: ", "tile 8 is missing or damaged; its cell stays empty"}, {"tile 8 loaded"}},
+      {"--photo none --seconds 7 --scenario " + examples + "detail.txt",
+       {"detail panel opens", "peak selected: 180 青湖尖"}, {}},
+      {"--heading 180 --seconds 7 --photo none --scenario " + examples + "distance.txt",
+       {"121 peaks in sight\n", "viewing distance 20.0 km", " peaks in sight: 0 more, 6 fewer"}, {"20.00"}},
+      {"--lat 35 --lon 139 --seconds 8 --photo none --scenario " + examples + "outside.txt",
+       {"custom position applied", "\"  1317m\", custom position", "viewer at 1318 m"}, {}},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir / "data");
+    const Result r = RunRunner("--data " + (dir / "data").string() + " --pictures " + (dir / "pictures").string() +
+                               " " + c.args);
+    std::size_t at = 0;
+    for (const std::string& says : c.says) {
+      at = r.output.find(says, at);
+      ASSERT_NE(at, std::string::npos) << c.args << ": " << says << "\n" << r.output;
+    }
+    for (const std::string& never : c.never) {
+      EXPECT_EQ(r.output.find(never), std::string::npos) << c.args << ": " << never << "\n" << r.output;
+    }
+  }
+  const Result distance = RunRunner("--heading 180 --seconds 7 --photo none --data " + (dir / "data").string() +
+                                    " --scenario " + examples + "distance.txt");
+  EXPECT_LT(std::count(distance.output.begin(), distance.output.end(), '\n'), 120) << distance.output;
+  fs::remove_all(dir);
+}
+
 TEST(RunnerProcess, PrintsTheHubMetrics) {
   const std::string data = std::filesystem::temp_directory_path() / ("orolume-runner-" + std::to_string(getpid()));
-  const Result r = RunRunner("--dpi 192 --safe-area 0,100,1080,2100 --frames 6 --data " + data);
+  const Result r = RunRunner("--verbose --dpi 192 --safe-area 0,100,1080,2100 --frames 6 --data " + data);
   std::filesystem::remove_all(data);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("after 6 frames"), std::string::npos) << r.output;
@@ -701,9 +980,14 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       {"1 fix 23 -181 0\n", ":1: a fix's longitude is from -180 to 180 degrees"},
       {"1 fix 23 121 1e39\n", ":1: a fix's altitude is from -1000 to 10000 m"},
       {"1 fix 23 121 inf\n", ":1: not a number: 'inf'"},
+      {"1 fix 23 121 0 0\n", ":1: a fix's accuracy is above 0 and at most 10000 m"},
+      {"1 fix 23 121 0 5 6\n", ":1: fix takes 3 or 4 numbers"},
+      {"1 fix 23 121\n", ":1: fix takes 3 or 4 numbers"},
+      {"1 storage never\n", ":1: storage takes granted, denied or ask"},
       // What a message quotes is short and shows no control characters.
       {"0 back\n1 tap " + std::string(1 << 20, '7') + "x 5\n", ":2: not a number: '" + std::string(40, '7') + "…'"},
       {"1 jump\x1b[2J\n", ":1: unknown event 'jump[2J'"},
+      {"1 back\n\xEF\xBB\xBF" "2 back\n", ":2: a line starts with its time"},  // a mark only at the start
   };
   for (const Case& c : cases) {
     {
@@ -752,6 +1036,20 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
     }
   }
   std::filesystem::remove(path);
+}
+
+// A byte-order mark at the start of the file, as some editors write, is read
+// past.
+TEST(RunnerScenario, AByteOrderMarkAtTheStartIsReadPast) {
+  const std::string path = TempPath("bom-scenario");
+  std::ofstream(path) << "\xEF\xBB\xBF" "1 back\n2 photo\n";
+  std::vector<ScenarioEvent> events;
+  const auto error = ReadScenario(path, events, 1080, 2340);
+  std::filesystem::remove(path);
+  ASSERT_FALSE(error) << *error;
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, "back");
+  EXPECT_EQ(events[0].seconds, 1);
 }
 
 // A folder or a device opens as a stream as well, and reads as nothing or

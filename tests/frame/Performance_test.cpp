@@ -100,6 +100,18 @@ TEST_F(PerformanceTest, EachWindowMovesToTheCoarserStepOfItsMean) {
   EXPECT_FALSE(PlayerPrefs::HasKey("performance")) << "not for later runs";
 }
 
+// A steady rate on a band's edge belongs to the finer side, though the
+// frame clock's whole nanoseconds and the single-precision sum read it a
+// hair under.
+TEST_F(PerformanceTest, ARateOnABandsEdgeKeepsTheFinerStep) {
+  Boot();
+  const Window windows[] = {{25, 1}, {20, 2}, {15, 3}, {10, 4}, {9.99, 5}};
+  for (const Window& w : windows) {
+    RunWindow(1 / w.fps);
+    EXPECT_EQ(setting->sliderQuality, w.step) << w.fps;
+  }
+}
+
 TEST_F(PerformanceTest, AWindowClosesOnlyPastTenSeconds) {
   Boot();
   // 0.5 s frames: 20 make 10 s exactly, which does not close the window.

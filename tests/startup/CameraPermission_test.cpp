@@ -131,6 +131,8 @@ TEST_P(CameraPermissionConfirmTest, ClosesAndOpensTheAppDetailsPage) {
     EXPECT_EQ(ToastShown(), "無法開啟「應用程式資訊」頁面");
     EXPECT_TRUE(UI::toast->image->color == UI::toast->errorColor) << "in the error colour";
   }
+  // The app is paused while the page covers it, and closes the panel once back.
+  if (c.pageOpens) device.ReturnToApp();
   engine.Advance(kCloseSeconds);
   EXPECT_FALSE(panel()->gameObject()->activeSelf()) << "closed once the tween has run";
   EXPECT_EQ(panel()->rate, 0.0f);

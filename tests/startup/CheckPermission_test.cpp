@@ -123,7 +123,7 @@ class Phone {
   }
   void ReturnToTheApp() {
     Step();  // the app noticed it went away
-    device.app.hasFocus = true;
+    device.ReturnToApp();
   }
 
   std::string Message() const { return screen ? screen->message->text : "(gone)"; }

@@ -63,8 +63,12 @@ void Compass::Update() {
 
 void Compass::UpdateNorth(bool force, bool fast) {
   // Each component is read afresh, as the sensor gives it.
+  // A magnetometer that is off reads no field at all, which would read as a
+  // heading of 180 whatever way the phone points: no measurement yet.
+  const Vector3 field = platform::Compass::rawVector();
+  if (field == Vector3::zero()) return;
   const float roll = arCamera ? arCamera->localEulerAngles().z : 0.0f;
-  const float h = Heading(platform::Compass::rawVector(), roll, UI::flat, UI::landscape, UI::flip);
+  const float h = Heading(field, roll, UI::flat, UI::landscape, UI::flip);
   if (!force && !firstTime) {
     // Against the previous check, not the last applied offset: a slow drift
     // never turns the view.

@@ -273,7 +273,8 @@ void VisibilitySlider::Init() {
   count = 100;
   addGap = 1;
   defaultValue = PlayerPrefs::GetFloat("distance", max);
-  if (defaultValue <= 0) defaultValue = max;
+  // A NaN would pass the clamp and leave the peaks without a limit.
+  if (std::isnan(defaultValue) || defaultValue <= 0) defaultValue = max;
 }
 
 void VisibilitySlider::OnChange(float v) {

@@ -79,24 +79,28 @@ TEST_P(DragTest, BeginsMovesAndEndsInTheFramesTheScriptReaches) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, DragTest,
     ::testing::Values(
-        // Moves every third frame; the last move and the release share a frame.
+        // Moves every third frame; the finger lifts one touch sample after
+        // its last move, as on a phone, so the release moves no further.
         DragCase{"SlowerThanTheFrames", 0.5, 0.2, 4, {100, 100}, {300, 500},
                  {{30, TouchPhase::Began, {100, 100}, {0, 0}},
                   {33, TouchPhase::Moved, {150, 200}, {50, 100}},
                   {36, TouchPhase::Moved, {200, 300}, {50, 100}},
                   {39, TouchPhase::Moved, {250, 400}, {50, 100}},
-                  {42, TouchPhase::Ended, {300, 500}, {50, 100}}}},
+                  {42, TouchPhase::Moved, {300, 500}, {50, 100}},
+                  {43, TouchPhase::Ended, {300, 500}, {0, 0}}}},
         // Two moves fall in each frame: a frame reports where the finger got to.
         DragCase{"FasterThanTheFrames", 1.0, 0.05, 6, {0, 0}, {60, 0},
                  {{60, TouchPhase::Began, {0, 0}, {0, 0}},
                   {61, TouchPhase::Moved, {20, 0}, {20, 0}},
                   {62, TouchPhase::Moved, {40, 0}, {20, 0}},
-                  {63, TouchPhase::Ended, {60, 0}, {20, 0}}}},
+                  {63, TouchPhase::Moved, {60, 0}, {20, 0}},
+                  {64, TouchPhase::Ended, {60, 0}, {0, 0}}}},
         // The first move is due in the frame of the touch-down; it waits one
         // frame rather than hide the Began.
         DragCase{"FirstMoveInTheDownFrame", 0.5, 0.005, 1, {10, 10}, {20, 10},
                  {{30, TouchPhase::Began, {10, 10}, {0, 0}},
-                  {31, TouchPhase::Ended, {20, 10}, {10, 0}}}}),
+                  {31, TouchPhase::Moved, {20, 10}, {10, 0}},
+                  {32, TouchPhase::Ended, {20, 10}, {0, 0}}}}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.name; });
 
 TEST_F(DeviceTest, TapPressesAndReleasesInPlace) {
@@ -268,6 +272,50 @@ TEST_F(DeviceTest, CompassNoiseWaversEachFrameWithinItsBound) {
   device.compass.noiseDegrees = 0;
   engine.Frame();
   EXPECT_EQ(device.compass.magneticHeading, 200) << "steady again once the noise is off";
+}
+
+}  // namespace
+}  // namespace orolume::platform
+
+namespace orolume::platform {
+namespace {
+
+struct Counter : Component {
+  int* updates = nullptr;
+  void Update() override { ++*updates; }
+};
+
+// An app in the background is paused: the phone gives it no touches, keys,
+// back presses or focus until the user comes back to it.
+TEST(DeviceBackground, AnAppInTheBackgroundGetsNothingUntilTheUserReturns) {
+  device::Device device;
+  Engine engine{device};
+  int updates = 0;
+  GameObject* g = GameObject::Create("counter");
+  g->AddComponent<Counter>()->updates = &updates;
+  engine.Frame();
+  const int before = updates;
+  device.MoveToBackground();
+  device.Tap(Time::timeAsDouble(), 0, {10, 10});
+  device.BackKey(Time::timeAsDouble());
+  device.At(Time::timeAsDouble(), [](device::Device& d) {
+    d.Type("x");
+    d.SetFocus(true);
+  });
+  for (int i = 0; i < 10; ++i) {
+    engine.Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(engine.backKeyUp());
+    EXPECT_TRUE(device.TakeKeyEvents().empty());
+    EXPECT_FALSE(device.app.hasFocus) << "focus does not come to an app in the background";
+  }
+  EXPECT_EQ(updates, before) << "the app is paused";
+  device.ReturnToApp();
+  device.Tap(Time::timeAsDouble(), 0, {10, 10});
+  engine.Frame();
+  EXPECT_TRUE(device.app.hasFocus);
+  EXPECT_EQ(Input::touchCount(), 1) << "touches reach it again";
+  EXPECT_EQ(updates, before + 1);
 }
 
 }  // namespace

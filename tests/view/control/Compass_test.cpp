@@ -144,6 +144,20 @@ TEST_F(CompassTest, TheFirstMeasurementAppliesAtOnceAndStartsTheTimer) {
   EXPECT_NEAR(compass->rotationOffset, 15, 0.05);
 }
 
+// A magnetometer that was never switched on reads no field at all: that is
+// no heading, so the offset stays until a field is read, and the first real
+// reading still applies at once.
+TEST_F(CompassTest, AZeroFieldIsNoMeasurement) {
+  arCamera->transform()->SetLocalEulerAngles({0, 40, 0});
+  ASSERT_EQ(device.compass.rawVector, platform::Vector3::zero());
+  compass->UpdateNorth(false, false);
+  EXPECT_EQ(compass->rotationOffset, 0);
+  EXPECT_TRUE(compass->firstTime);
+  Face(100, 30);
+  compass->UpdateNorth(false, false);
+  EXPECT_NEAR(compass->rotationOffset, 30, 1e-3);
+}
+
 TEST_F(CompassTest, DriftUnderTheStepNeverTurnsTheView) {
   Face(0);
   compass->UpdateNorth(false, false);

@@ -319,7 +319,9 @@ TEST_P(StoredDistanceTest, AStoredDistanceIsReadClampedAndLeftAsItWas) {
   Boot();
   EXPECT_FLOAT_EQ(ValueOf(rulers.distance), km);
   EXPECT_FLOAT_EQ(peak->maxViewDistance, km * 1000);
-  if (stored != -1) {
+  if (std::isnan(stored)) {
+    EXPECT_TRUE(std::isnan(StoredFloat("distance")));
+  } else if (stored != -1) {
     EXPECT_FLOAT_EQ(StoredFloat("distance"), stored);
   }
 }
@@ -328,7 +330,11 @@ TEST_P(StoredDistanceTest, AStoredDistanceIsReadClampedAndLeftAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Values, StoredDistanceTest,
                          ::testing::Values(std::make_pair(-1.0f, 100.0f), std::make_pair(0.0f, 100.0f),
                                            std::make_pair(-5.0f, 100.0f), std::make_pair(0.5f, 1.0f),
-                                           std::make_pair(150.0f, 100.0f), std::make_pair(37.6f, 37.6f)));
+                                           std::make_pair(150.0f, 100.0f), std::make_pair(37.6f, 37.6f),
+                                           // A damaged value has no distance to clamp: the default stands.
+                                           std::make_pair(std::nanf(""), 100.0f),
+                                           std::make_pair(std::numeric_limits<float>::infinity(), 100.0f),
+                                           std::make_pair(-std::numeric_limits<float>::infinity(), 100.0f)));
 
 }  // namespace
 }  // namespace orolume
