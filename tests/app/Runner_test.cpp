@@ -473,7 +473,7 @@ TEST(RunnerProcess, AnAppThatQuitsEndsTheRunThere) {
   const std::string dir = TempPath("quit");
   std::filesystem::create_directories(dir);
   const std::string closed = dir + "/close.txt";
-  std::ofstream(closed) << "0.1 ar unsupported\n1 press Loading/ButtonHolder/Button\n";
+  std::ofstream(closed) << "0.1 ar unsupported\n1 press Loading/Panel/Button\n";
   struct Case {
     std::string args;
     std::string ends;

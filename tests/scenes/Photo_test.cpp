@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frame/UI.h"
 #include "platform/core/object.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_text.h"
@@ -38,7 +39,10 @@ TEST_F(PhotoContentTest, APhotoDrawsOnlyTheLabelsAndThePresentPeakBarOverTheView
   int labelled = -1;
   for (int id : peak->visiblePeak) {
     const auto it = peak->availablePeak.find(id);
-    if (it != peak->availablePeak.end() && it->second.point && it->second.point->gameObject()->activeSelf()) {
+    if (it == peak->availablePeak.end() || !it->second.point || !it->second.point->gameObject()->activeSelf()) continue;
+    // A label laid out beyond the screen's edges takes no tap.
+    const Vector2 at = it->second.point->label->rectTransform()->ScreenRect().center();
+    if (it->second.point->visible && at.x > 0 && at.x < UI::width && at.y > 0 && at.y < UI::height) {
       labelled = id;
       break;
     }
