@@ -220,6 +220,26 @@ class World {
   Ref<GameObject> labelTemplate_;
 };
 
+// One whole pass through the search; a function of its own, so that an
+// instruction count can be taken of passes alone
+// (valgrind --tool=callgrind --toggle-collect='*RunPass*').
+[[gnu::noinline]] int RunPass(Peak& peak) {
+  int steps = 0;
+  peak.lastMaxViewDistance = -1;
+  do {
+    peak.GetVisiblePeak();
+    ++steps;
+  } while (peak.searchIndex != 0);
+  return steps;
+}
+
+// The casts of a pass alone, likewise.
+[[gnu::noinline]] int CastAll(const std::vector<Sight>& sights) {
+  int blocked = 0;
+  for (const Sight& s : sights) blocked += Physics::Linecast(s.from, s.to, Peak::kLayerMask);
+  return blocked;
+}
+
 void PerCast(benchmark::State& state, std::size_t castsPerIteration) {
   using benchmark::Counter;
   state.counters["casts"] = static_cast<double>(castsPerIteration);
@@ -235,13 +255,7 @@ void BM_PeakPass(benchmark::State& state) {
   const std::vector<Sight> sights = world.MoveTo(at);
   Peak& peak = world.peak();
   int steps = 0;
-  for (auto _ : state) {
-    peak.lastMaxViewDistance = -1;
-    do {
-      peak.GetVisiblePeak();
-      ++steps;
-    } while (peak.searchIndex != 0);
-  }
+  for (auto _ : state) steps += RunPass(peak);
   state.SetLabel(at.name);
   PerCast(state, sights.size());
   state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
@@ -256,8 +270,7 @@ void BM_PeakPassCasts(benchmark::State& state) {
   const std::vector<Sight> sights = World::Get().MoveTo(at);
   int blocked = 0;
   for (auto _ : state) {
-    blocked = 0;
-    for (const Sight& s : sights) blocked += Physics::Linecast(s.from, s.to, Peak::kLayerMask);
+    blocked = CastAll(sights);
     benchmark::DoNotOptimize(blocked);
   }
   state.SetLabel(at.name);
@@ -305,12 +318,7 @@ BENCHMARK(BM_PeakVisibilityStep)->ArgName("viewpoint")->DenseRange(0, 2)->Unit(b
 void BM_PeakPassInRange(benchmark::State& state) {
   World::InPlay inPlay;
   Peak& crowd = World::Get().Crowd(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    crowd.lastMaxViewDistance = -1;
-    do {
-      crowd.GetVisiblePeak();
-    } while (crowd.searchIndex != 0);
-  }
+  for (auto _ : state) RunPass(crowd);
   PerCast(state, crowd.data.size());
   state.counters["in_sight"] = static_cast<double>(crowd.visiblePeak.size());
 }

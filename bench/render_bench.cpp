@@ -151,6 +151,19 @@ void BM_TerrainData(benchmark::State& state) {
 }
 BENCHMARK(BM_TerrainData)->Unit(benchmark::kMillisecond);
 
+// The timed steps of the benchmarks below stand in functions of their own, so
+// that an instruction count can be taken of them alone
+// (valgrind --tool=callgrind --toggle-collect='*LoadTile*', and so on).
+[[gnu::noinline]] std::shared_ptr<const TerrainData> LoadTile(bool withLevels) {
+  scenes::TileHeights tile;
+  if (scenes::ReadTile(scenes::TilePath(kMountainTile), tile)) return nullptr;
+  std::shared_ptr<const TerrainData> data = TerrainData::Create(tile.resolution, tile.size, std::move(tile.heights));
+  if (data && withLevels) benchmark::DoNotOptimize(data->detailLevels());
+  return data;
+}
+[[gnu::noinline]] void StillFrame(Engine& engine) { engine.Frame(); }
+[[gnu::noinline]] void PlaceCompassMarks(CompassBar& compass) { compass.UpdateUI(); }
+
 // One tile's load as the tile scene does it: the file read and its terrain
 // data made. Arg 0 ends when line casts can run on it; arg 1 also waits for
 // the levels of detail that only the renderer reads.
@@ -158,16 +171,12 @@ void BM_TileLoad(benchmark::State& state) {
   const bool withLevels = state.range(0) != 0;
   std::shared_ptr<const TerrainData> data;
   for (auto _ : state) {
-    scenes::TileHeights tile;
-    if (const auto error = scenes::ReadTile(scenes::TilePath(kMountainTile), tile)) {
-      state.SkipWithError(error->c_str());
+    data = LoadTile(withLevels);
+    if (!data) {
+      state.SkipWithError("the tile does not load");
       return;
     }
-    data = TerrainData::Create(tile.resolution, tile.size, std::move(tile.heights));
-    if (data && withLevels) benchmark::DoNotOptimize(data->detailLevels());
-    benchmark::DoNotOptimize(data.get());
   }
-  if (!data) state.SkipWithError("the tile makes no terrain data");
 }
 BENCHMARK(BM_TileLoad)->ArgName("levels")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -180,7 +189,7 @@ void BM_IdleFrame(benchmark::State& state) {
     state.SkipWithError(problem.c_str());
     return;
   }
-  for (auto _ : state) view.engine.Frame();
+  for (auto _ : state) StillFrame(view.engine);
   state.counters["labels"] = view.labels;
 }
 BENCHMARK(BM_IdleFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
@@ -194,7 +203,7 @@ void BM_CompassStripFrame(benchmark::State& state) {
     state.SkipWithError("no compass strip in the main view");
     return;
   }
-  for (auto _ : state) compass->UpdateUI();
+  for (auto _ : state) PlaceCompassMarks(*compass);
   state.counters["heading"] = compass->heading;
 }
 BENCHMARK(BM_CompassStripFrame)->Unit(benchmark::kMicrosecond);
