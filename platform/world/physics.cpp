@@ -269,15 +269,31 @@ bool Cast(const double o[3], const double d[3], double tMax, int layerMask, bool
           TerrainCollider*& hitCollider) {
   thread_local std::vector<Candidate> candidates;
   candidates.clear();
+  // The ground track's bound, to pass over tiles it cannot reach before
+  // anything else is looked at; a ray without end has none.
+  const bool bounded = std::isfinite(tMax * d[0]) && std::isfinite(tMax * d[2]);
+  const double xLo = o[0] + std::min(0.0, tMax * d[0]), xHi = o[0] + std::max(0.0, tMax * d[0]);
+  const double zLo = o[2] + std::min(0.0, tMax * d[2]), zHi = o[2] + std::max(0.0, tMax * d[2]);
   for (const Ref<TerrainCollider>& ref : Live()) {
     TerrainCollider* collider = ref.get();
-    if (!collider || !collider->isActiveAndEnabled()) continue;
+    if (!collider) continue;
+    const Terrain* terrain = collider->terrain();
+    if (!terrain || !terrain->terrainData) continue;
+    const TerrainData& data = *terrain->terrainData;
+    const Vector3 origin = collider->transform()->position();
+    if (bounded) {
+      // Well clear of the tile's square, the clip below would refuse it too.
+      const double extent = data.cells() * data.spacing();
+      if (xHi < origin.x - kClearance || xLo > origin.x + extent + kClearance || zHi < origin.z - kClearance ||
+          zLo > origin.z + extent + kClearance) {
+        continue;
+      }
+    }
+    if (!collider->isActiveAndEnabled()) continue;
     const int layer = collider->gameObject()->layer;
     if (layer < 0 || layer > 31 || ((1u << layer) & static_cast<unsigned>(layerMask)) == 0) continue;
-    const Terrain* terrain = collider->terrain();
-    if (!terrain || !terrain->terrainData || terrain->terrainData->levels() == 0) continue;
-    const Vector3 origin = collider->transform()->position();
-    Candidate c{collider, terrain->terrainData.get(), origin.x, origin.y, origin.z, 0, tMax};
+    if (data.levels() == 0) continue;
+    Candidate c{collider, &data, origin.x, origin.y, origin.z, 0, tMax};
     const TileWalk walk(*c.data, o[0] - c.ox, o[1] - c.oy, o[2] - c.oz, d[0], d[1], d[2]);
     if (walk.Clip(c.t0, c.t1)) candidates.push_back(c);
   }
