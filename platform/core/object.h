@@ -310,6 +310,11 @@ class Transform : public Component {
   // walks, far more often than a type test is worth.
   bool isRect() const { return isRect_; }
 
+  // Counts the changes that made a kept world value stale anywhere. While
+  // it stands still, no transform whose world matrix was asked for since
+  // has moved: a caller that keeps world positions can check it instead.
+  static std::uint64_t worldChanges() { return worldChanges_; }
+
  protected:
   explicit Transform(bool isRect) : isRect_(isRect) {}
 
@@ -332,6 +337,7 @@ class Transform : public Component {
   mutable Matrix4x4 world_;
   mutable Matrix4x4 worldInverse_;
   mutable Quaternion worldRotation_;
+  inline static std::uint64_t worldChanges_ = 0;
 };
 
 // Removes the object (a game object with its subtree, or one component) at

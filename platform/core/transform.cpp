@@ -30,6 +30,7 @@ Transform::Transform(const Transform& other)
 void Transform::MarkWorldStale() {
   if (fresh_ == 0) return;
   fresh_ = 0;
+  ++worldChanges_;
   GameObject* self = gameObject();
   if (!self) return;
   for (const auto& child : self->children()) child->transform()->MarkWorldStale();
