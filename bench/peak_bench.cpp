@@ -1,6 +1,8 @@
 // The visibility search over the default world with every tile loaded and
 // the whole catalogue activated: whole passes from a summit, a valley and the
-// coast at the default range of 100 km, and single steps at the full budget.
+// coast at the default range of 100 km, and single steps at the full budget;
+// and whole passes over a made-up catalogue of 1,000 to 16,000 peaks in range
+// of the summit, to see how the pass grows with the peaks it looks at.
 //
 // A pass is driven through the search itself: forgetting the range it last
 // ran with starts one from the same viewpoint, and GetVisiblePeak is called
@@ -15,6 +17,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
 #include <vector>
 
 #include "platform/device/Device.h"
@@ -22,6 +27,7 @@
 #include "platform/core/object.h"
 #include "platform/world/physics.h"
 #include "platform/world/terrain.h"
+#include "platform/ui/ui.h"
 #include "scenes/Scenes.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/Map.h"
@@ -82,6 +88,55 @@ class World {
   };
 
   Peak& peak() { return *peak_; }
+
+  // A search of its own over `count` made-up peaks scattered evenly over the
+  // disc of the default range around the summit, each standing on the
+  // ground, with label widgets under a canvas that is never drawn. It runs
+  // only when called: its object stays inactive, so no frame steps it.
+  Peak& Crowd(int count) {
+    std::unique_ptr<Peak*>& slot = crowds_[count];
+    if (slot) return **slot;
+    MoveTo(kViewpoints[0]);
+    if (!labelCanvas_) {
+      GameObject* canvas = GameObject::CreateUI("Crowd Canvas");
+      canvas->AddComponent<Canvas>();
+      canvas->SetActive(false);
+      labelTemplate_ = scenes::BuildLabelTemplate(canvas);
+      labelCanvas_ = canvas;
+    }
+    GameObject* holder = GameObject::Create("Crowd");
+    holder->SetActive(false);
+    Peak* crowd = holder->AddComponent<Peak>();
+    crowd->viewCamera = peak_->viewCamera.get();
+    crowd->peakPoint = labelTemplate_.get();
+    crowd->canvas = labelCanvas_.get();
+    crowd->data.clear();
+    const Vector3 c = peak_->lastViewCameraPosition;
+    const float range = peak_->maxViewDistance;
+    std::mt19937 random(static_cast<unsigned>(count));
+    std::uniform_real_distribution<float> unit(0, 1);
+    constexpr float kGroundProbe = 4000;
+    while (static_cast<int>(crowd->data.size()) < count) {
+      const float radius = range * std::sqrt(unit(random));
+      const float angle = 2 * Mathf::kPI * unit(random);
+      const Vector3 top{c.x + radius * std::sin(angle), kGroundProbe, c.z + radius * std::cos(angle)};
+      RaycastHit hit;
+      if (!Physics::Raycast(top, Vector3::down(), hit, kGroundProbe * 2, Peak::kLayerMask)) continue;
+      Peak::PeakData entry;
+      entry.name = "峰" + std::to_string(crowd->data.size());
+      entry.location = hit.point;
+      crowd->data.push_back(entry);
+      Peak::PeakSite site;
+      site.position = entry.location;
+      crowd->availablePeak.emplace(static_cast<int>(crowd->data.size()) - 1, site);
+    }
+    crowd->loadPeakIndex = 1;
+    do {
+      crowd->GetVisiblePeak();
+    } while (crowd->searchIndex != 0);
+    slot = std::make_unique<Peak*>(crowd);
+    return *crowd;
+  }
 
   // Puts the viewer at a viewpoint and waits until the rig has arrived and a
   // whole pass has run from there. Returns the pass's segments, in id order.
@@ -160,7 +215,30 @@ class World {
   Map* map_ = nullptr;
   Peak* peak_ = nullptr;
   std::vector<Ref<GameObject>> tiles_;
+  std::map<int, std::unique_ptr<Peak*>> crowds_;
+  Ref<GameObject> labelCanvas_;
+  Ref<GameObject> labelTemplate_;
 };
+
+// One whole pass through the search; a function of its own, so that an
+// instruction count can be taken of passes alone
+// (valgrind --tool=callgrind --toggle-collect='*RunPass*').
+[[gnu::noinline]] int RunPass(Peak& peak) {
+  int steps = 0;
+  peak.lastMaxViewDistance = -1;
+  do {
+    peak.GetVisiblePeak();
+    ++steps;
+  } while (peak.searchIndex != 0);
+  return steps;
+}
+
+// The casts of a pass alone, likewise.
+[[gnu::noinline]] int CastAll(const std::vector<Sight>& sights) {
+  int blocked = 0;
+  for (const Sight& s : sights) blocked += Physics::Linecast(s.from, s.to, Peak::kLayerMask);
+  return blocked;
+}
 
 void PerCast(benchmark::State& state, std::size_t castsPerIteration) {
   using benchmark::Counter;
@@ -177,13 +255,7 @@ void BM_PeakPass(benchmark::State& state) {
   const std::vector<Sight> sights = world.MoveTo(at);
   Peak& peak = world.peak();
   int steps = 0;
-  for (auto _ : state) {
-    peak.lastMaxViewDistance = -1;
-    do {
-      peak.GetVisiblePeak();
-      ++steps;
-    } while (peak.searchIndex != 0);
-  }
+  for (auto _ : state) steps += RunPass(peak);
   state.SetLabel(at.name);
   PerCast(state, sights.size());
   state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
@@ -198,8 +270,7 @@ void BM_PeakPassCasts(benchmark::State& state) {
   const std::vector<Sight> sights = World::Get().MoveTo(at);
   int blocked = 0;
   for (auto _ : state) {
-    blocked = 0;
-    for (const Sight& s : sights) blocked += Physics::Linecast(s.from, s.to, Peak::kLayerMask);
+    blocked = CastAll(sights);
     benchmark::DoNotOptimize(blocked);
   }
   state.SetLabel(at.name);
@@ -241,6 +312,17 @@ void BM_PeakVisibilityStep(benchmark::State& state) {
   PerCast(state, Peak::kCastsPerFrame);
 }
 BENCHMARK(BM_PeakVisibilityStep)->ArgName("viewpoint")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A whole pass over a crowd of peaks all in range of the summit, labels
+// kept from pass to pass as for a viewer standing still.
+void BM_PeakPassInRange(benchmark::State& state) {
+  World::InPlay inPlay;
+  Peak& crowd = World::Get().Crowd(static_cast<int>(state.range(0)));
+  for (auto _ : state) RunPass(crowd);
+  PerCast(state, crowd.data.size());
+  state.counters["in_sight"] = static_cast<double>(crowd.visiblePeak.size());
+}
+BENCHMARK(BM_PeakPassInRange)->ArgName("peaks")->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orolume

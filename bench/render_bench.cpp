@@ -3,8 +3,15 @@
 // terrain camera's depth and normals, the outline pass, the bars and some 80
 // peak labels, seen from the highest summit looking south-south-west; at the
 // terrain pixel error of each quality step. And the levels of detail of one
-// tile, built as it loads.
+// tile, built as it loads; a frame of that view in which nothing moves; and
+// the compass strip's placing of its marks.
+//
+// With OROLUME_BENCH_IMAGE set to a file name, the frame benchmark writes its
+// last frame there as a PNG, so that two builds can be compared pixel for
+// pixel.
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "app/SimulatedWorld.h"
 
@@ -13,11 +20,13 @@
 #include "platform/core/engine.h"
 #include "platform/services/location.h"
 #include "platform/core/object.h"
+#include "platform/render/image_io.h"
 #include "platform/render/render.h"
 #include "platform/world/terrain.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"
 #include "startup/Loading.h"
+#include "view/control/CompassBar.h"
 #include "view/control/Controller.h"
 #include "view/control/OutlinesPostprocessed.h"
 #include "view/geo/LoadingTerrain.h"
@@ -111,6 +120,10 @@ void RenderFrames(benchmark::State& state, float viewPitch, bool phoneCamera = f
     Renderer::Render();
     benchmark::DoNotOptimize(Renderer::ReadScreen().pixels().data());
   }
+  if (const char* path = std::getenv("OROLUME_BENCH_IMAGE"); path && viewPitch == 0) {
+    std::string error;
+    if (!WritePng(Renderer::ReadScreen(), path, &error)) state.SkipWithError(error.c_str());
+  }
   controller->pitch = 0;
   controller->ARUpdate();
   view.device.world = {};
@@ -160,6 +173,67 @@ void BM_TerrainData(benchmark::State& state) {
   state.counters["detailLevels"] = data->detailLevels();
 }
 BENCHMARK(BM_TerrainData)->Unit(benchmark::kMillisecond);
+
+// The timed steps of the benchmarks below stand in functions of their own, so
+// that an instruction count can be taken of them alone
+// (valgrind --tool=callgrind --toggle-collect='*LoadTile*', and so on).
+[[gnu::noinline]] std::shared_ptr<const TerrainData> LoadTile(bool withLevels) {
+  scenes::TileHeights tile;
+  if (scenes::ReadTile(scenes::TilePath(kMountainTile), tile)) return nullptr;
+  std::shared_ptr<const TerrainData> data = TerrainData::Create(tile.resolution, tile.size, std::move(tile.heights));
+  if (data && withLevels) benchmark::DoNotOptimize(data->detailLevels());
+  return data;
+}
+[[gnu::noinline]] void StillFrame(Engine& engine) { engine.Frame(); }
+[[gnu::noinline]] void PlaceCompassMarks(CompassBar& compass) { compass.UpdateUI(); }
+
+// One tile's load as the tile scene does it: the file read and its terrain
+// data made. Arg 0 ends when line casts can run on it; arg 1 also waits for
+// the levels of detail that only the renderer reads.
+void BM_TileLoad(benchmark::State& state) {
+  const bool withLevels = state.range(0) != 0;
+  std::shared_ptr<const TerrainData> data;
+  for (auto _ : state) {
+    // The tile before goes untimed: letting it go waits for its levels.
+    state.PauseTiming();
+    data.reset();
+    state.ResumeTiming();
+    data = LoadTile(withLevels);
+    if (!data) {
+      state.SkipWithError("the tile does not load");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_TileLoad)->ArgName("levels")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A frame of the main view in which nothing moves and nothing is read back:
+// the phone still, the labels in place, no pass running. A fixed count of
+// frames, so that an instruction count divides evenly.
+void BM_IdleFrame(benchmark::State& state) {
+  MainView& view = Shared();
+  if (const std::string problem = view.Problem(); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  for (auto _ : state) StillFrame(view.engine);
+  state.counters["labels"] = view.labels;
+}
+BENCHMARK(BM_IdleFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
+
+// The compass strip's before-render step: 361 marks and 16 names projected
+// and placed along the strip.
+void BM_CompassStripFrame(benchmark::State& state) {
+  MainView& view = Shared();
+  auto* compass = FindObjectOfType<CompassBar>();
+  if (!compass || !view.Problem().empty()) {
+    state.SkipWithError("no compass strip in the main view");
+    return;
+  }
+  for (auto _ : state) PlaceCompassMarks(*compass);
+  state.counters["heading"] = compass->heading;
+}
+BENCHMARK(BM_CompassStripFrame)->Unit(benchmark::kMicrosecond);
 
 // The outline pass alone, over that frame's depth.
 void BM_OutlinePass(benchmark::State& state) {

@@ -486,6 +486,7 @@ void Engine::QueueDestroy(Object* object) {
   } else if (auto* c = dynamic_cast<Component*>(object)) {
     if (c->destroyPending_) return;
     c->destroyPending_ = true;
+    ++GameObject::componentSetVersion_;
   }
   pendingDestroy_.emplace_back(object);
 }
@@ -537,7 +538,10 @@ void Engine::RemoveDestroyed() {
         if (ref) {
           auto& list = g->components_;
           auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
-          if (it != list.end()) list.erase(it);
+          if (it != list.end()) {
+            list.erase(it);
+            ++GameObject::componentSetVersion_;
+          }
         }
       }
     }

@@ -127,6 +127,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(component));
+  ++componentSetVersion_;
   if (!CurrentEngine().awakeSuppressed() && activeInHierarchy()) Activate(*raw);
 }
 
@@ -177,6 +178,7 @@ void GameObject::ChangeActivation(bool wasActive) {
 void GameObject::Adopt(std::unique_ptr<GameObject> child, std::size_t index) {
   child->parent_ = this;
   child->scene_ = nullptr;
+  child->transform()->MarkWorldStale();
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
 }
@@ -188,6 +190,7 @@ std::unique_ptr<GameObject> GameObject::Release() {
   siblings.erase(it);
   if (!parent_) scene_ = nullptr;
   parent_ = nullptr;
+  transform()->MarkWorldStale();
   return self;
 }
 

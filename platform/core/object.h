@@ -143,6 +143,8 @@ class Component : public Object {
 
   bool awakened() const { return awakened_; }
   bool started() const { return started_; }
+  // Destroyed, to be removed at the end of the frame: look-ups pass it by.
+  bool destroyPending() const { return destroyPending_; }
 
  private:
   friend class GameObject;
@@ -213,6 +215,11 @@ class GameObject : public Object {
 
   bool destroyPending() const { return destroyPending_; }
 
+  // Counts every change to the components of any object (one added, one
+  // marked for destruction, one removed), so that what was found by a
+  // component look-up can be kept until the next change.
+  static std::uint64_t componentSetVersion() { return componentSetVersion_; }
+
  private:
   friend class Transform;
   friend class Engine;
@@ -236,20 +243,33 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;  // [0] is the transform
   bool activeSelf_ = true;
   bool destroyPending_ = false;
+  inline static std::uint64_t componentSetVersion_ = 0;
 };
 
 // Position, rotation and scale relative to the parent object.
+//
+// The world matrix, its inverse and the world rotation are kept from one
+// query to the next and marked stale, with everything below, when the
+// local values or the parent change.
 class Transform : public Component {
  public:
   Transform() = default;
-  Transform(const Transform&) = default;
+  // A copy has its own parent (or none yet), so nothing cached is taken over.
+  Transform(const Transform& other);
+  Transform& operator=(const Transform&) = delete;
 
   Vector3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+  void SetLocalPosition(const Vector3& p) {
+    localPosition_ = p;
+    MarkWorldStale();
+  }
   Quaternion localRotation() const { return localRotation_; }
   void SetLocalRotation(const Quaternion& q);
   Vector3 localScale() const { return localScale_; }
-  void SetLocalScale(const Vector3& s) { localScale_ = s; }
+  void SetLocalScale(const Vector3& s) {
+    localScale_ = s;
+    MarkWorldStale();
+  }
 
   // Angles last given through SetLocalEulerAngles read back as given, wrapped
   // into [0, 360); after a rotation was set, they are decomposed.
@@ -269,7 +289,7 @@ class Transform : public Component {
   Vector3 up() const { return rotation() * Vector3::up(); }
 
   Matrix4x4 localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Matrix4x4 worldToLocalMatrix() const;
   Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
   Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -286,12 +306,38 @@ class Transform : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
+  // Whether this is a RectTransform: UI code asks this of every object it
+  // walks, far more often than a type test is worth.
+  bool isRect() const { return isRect_; }
+
+  // Counts the changes that made a kept world value stale anywhere. While
+  // it stands still, no transform whose world matrix was asked for since
+  // has moved: a caller that keeps world positions can check it instead.
+  static std::uint64_t worldChanges() { return worldChanges_; }
+
+ protected:
+  explicit Transform(bool isRect) : isRect_(isRect) {}
+
  private:
+  friend class GameObject;
+  // Marks the cached world values of this transform and of everything below
+  // it stale. A transform whose values are all stale already has nothing
+  // fresh below it, so the walk stops there.
+  void MarkWorldStale();
+
+  enum : unsigned char { kMatrixFresh = 1, kInverseFresh = 2, kRotationFresh = 4 };
+
   Vector3 localPosition_ = Vector3::zero();
   Quaternion localRotation_ = Quaternion::identity();
   Vector3 localScale_ = Vector3::one();
   bool hasEulerHint_ = false;
   Vector3 eulerHint_ = Vector3::zero();
+  bool isRect_ = false;
+  mutable unsigned char fresh_ = 0;
+  mutable Matrix4x4 world_;
+  mutable Matrix4x4 worldInverse_;
+  mutable Quaternion worldRotation_;
+  inline static std::uint64_t worldChanges_ = 0;
 };
 
 // Removes the object (a game object with its subtree, or one component) at

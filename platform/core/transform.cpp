@@ -18,9 +18,28 @@ float Wrap360(float a) {
 
 }  // namespace
 
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_),
+      hasEulerHint_(other.hasEulerHint_),
+      eulerHint_(other.eulerHint_),
+      isRect_(other.isRect_) {}
+
+void Transform::MarkWorldStale() {
+  if (fresh_ == 0) return;
+  fresh_ = 0;
+  ++worldChanges_;
+  GameObject* self = gameObject();
+  if (!self) return;
+  for (const auto& child : self->children()) child->transform()->MarkWorldStale();
+}
+
 void Transform::SetLocalRotation(const Quaternion& q) {
   localRotation_ = q;
   hasEulerHint_ = false;
+  MarkWorldStale();
 }
 
 Vector3 Transform::localEulerAngles() const {
@@ -32,12 +51,28 @@ void Transform::SetLocalEulerAngles(const Vector3& angles) {
   localRotation_ = Quaternion::Euler(angles);
   hasEulerHint_ = true;
   eulerHint_ = angles;
+  MarkWorldStale();
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-  const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  if (Transform* p = parent()) return p->localToWorldMatrix() * local;
-  return local;
+  if (!(fresh_ & kMatrixFresh)) {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (Transform* p = parent()) {
+      world_ = p->localToWorldMatrix() * local;
+    } else {
+      world_ = local;
+    }
+    fresh_ |= kMatrixFresh;
+  }
+  return world_;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+  if (!(fresh_ & kInverseFresh)) {
+    worldInverse_ = localToWorldMatrix().inverse();
+    fresh_ |= kInverseFresh;
+  }
+  return worldInverse_;
 }
 
 Vector3 Transform::position() const {
@@ -51,11 +86,19 @@ void Transform::SetPosition(const Vector3& p) {
   } else {
     localPosition_ = p;
   }
+  MarkWorldStale();
 }
 
 Quaternion Transform::rotation() const {
-  if (Transform* p = parent()) return p->rotation() * localRotation_;
-  return localRotation_;
+  if (!(fresh_ & kRotationFresh)) {
+    if (Transform* p = parent()) {
+      worldRotation_ = p->rotation() * localRotation_;
+    } else {
+      worldRotation_ = localRotation_;
+    }
+    fresh_ |= kRotationFresh;
+  }
+  return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {
@@ -109,8 +152,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetRotation(worldRotation);
     const Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
     auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
-    localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                   divide(worldScale.z, parentScale.z)};
+    SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                   divide(worldScale.z, parentScale.z)});
   }
   self->ChangeActivation(wasActive);
 }

@@ -28,12 +28,19 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
   return Matrix4x4::Scale({1, 1, -1}) * transform()->worldToLocalMatrix();
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
-  const Vector4 view = worldToCameraMatrix() * Vector4(world, 1);
-  const Vector4 clip = projectionMatrix() * view;
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return screenProjection().WorldToScreenPoint(world); }
+
+Camera::ScreenProjection Camera::screenProjection() const {
+  return {worldToCameraMatrix(), projectionMatrix(), static_cast<float>(pixelWidth()),
+          static_cast<float>(pixelHeight())};
+}
+
+Vector3 Camera::ScreenProjection::WorldToScreenPoint(const Vector3& world) const {
+  const Vector4 view = worldToCamera * Vector4(world, 1);
+  const Vector4 clip = projection * view;
   const float w = clip.w != 0 ? clip.w : 1e-20f;
-  const float x = (clip.x / w + 1) * 0.5f * static_cast<float>(pixelWidth());
-  const float y = (clip.y / w + 1) * 0.5f * static_cast<float>(pixelHeight());
+  const float x = (clip.x / w + 1) * 0.5f * width;
+  const float y = (clip.y / w + 1) * 0.5f * height;
   return {x, y, -view.z};
 }
 

@@ -36,6 +36,17 @@ class Camera : public Component {
   // the camera along its view axis (negative behind it).
   Vector3 WorldToScreenPoint(const Vector3& world) const;
 
+  // The camera's view, projection and screen size taken once, for a caller
+  // that projects many points while nothing moves: the same results as
+  // WorldToScreenPoint, without working the matrices out for every point.
+  struct ScreenProjection {
+    Matrix4x4 worldToCamera;
+    Matrix4x4 projection;
+    float width = 0, height = 0;
+    Vector3 WorldToScreenPoint(const Vector3& world) const;
+  };
+  ScreenProjection screenProjection() const;
+
   // A scene with a camera takes part in the frame's rendering phase.
   void Awake() override;
 

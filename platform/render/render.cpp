@@ -743,6 +743,23 @@ void Resolve(const View& view, const Panorama& pano, Texture2D* image, std::vect
   }
 }
 
+// Every marker of one kind that exists, in any engine, in no set order.
+template <class T>
+std::vector<const Component*>& Listed() {
+  static std::vector<const Component*> listed;
+  return listed;
+}
+
+template <class T>
+void List(const T* marker) {
+  Listed<T>().push_back(marker);
+}
+
+template <class T>
+void Unlist(const T* marker) {
+  std::erase(Listed<T>(), static_cast<const Component*>(marker));
+}
+
 Camera* MarkedCamera(const std::vector<Component*>& markers) {
   for (Component* m : markers) {
     if (!m->isActiveAndEnabled()) continue;
@@ -787,6 +804,28 @@ std::vector<Renderer::TerrainTile> PhoneTiles(const device::CameraView& phone) {
     tiles.push_back(tile);
   }
   return tiles;
+}
+
+// The camera of the first active marker of kind T in scene order. The list
+// of markers answers when at most one of them counts, as in every scene the
+// app has; with several, the scene is walked for their order.
+template <class T>
+Camera* MarkedCamera() {
+  Engine* engine = Engine::Current();
+  if (!engine) return nullptr;
+  Camera* found = nullptr;
+  int counted = 0;
+  for (const Component* m : Listed<T>()) {
+    if (!m->isActiveAndEnabled()) continue;
+    const Scene* scene = m->gameObject()->scene();
+    const auto& scenes = engine->scenes();
+    if (std::none_of(scenes.begin(), scenes.end(), [&](const auto& s) { return s.get() == scene; })) continue;
+    Camera* c = m->gameObject()->GetComponent<Camera>();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    found = c;
+    if (++counted > 1) return MarkedCamera(Markers<T>());
+  }
+  return found;
 }
 
 bool SamePose(const View& a, const View& b) {
@@ -861,8 +900,8 @@ void Install() {
     // A frame that draws no pixels still syncs its cameras, as on the phone,
     // where every frame renders: what the pre-render hooks hand on (the
     // field of view, the synced projection) is there for the next frame.
-    Camera* imageCamera = MarkedCamera(Markers<CameraImageSource>());
-    Camera* terrainCamera = MarkedCamera(Markers<TerrainDepthSource>());
+    Camera* imageCamera = MarkedCamera<CameraImageSource>();
+    Camera* terrainCamera = MarkedCamera<TerrainDepthSource>();
     if (imageCamera) RunPreRender(imageCamera);
     if (terrainCamera && terrainCamera != imageCamera) RunPreRender(terrainCamera);
   };
@@ -892,6 +931,13 @@ void RunImagePasses(GameObject* owner, State& s) {
 }
 
 }  // namespace
+
+CameraImageSource::CameraImageSource() { List(this); }
+CameraImageSource::CameraImageSource(const CameraImageSource& other) : Component(other) { List(this); }
+CameraImageSource::~CameraImageSource() { Unlist(this); }
+TerrainDepthSource::TerrainDepthSource() { List(this); }
+TerrainDepthSource::TerrainDepthSource(const TerrainDepthSource& other) : Component(other) { List(this); }
+TerrainDepthSource::~TerrainDepthSource() { Unlist(this); }
 
 void Renderer::Attach() { Install(); }
 
@@ -991,8 +1037,8 @@ void Renderer::Render() {
   s.samplesSeen.resize(pixels);
   s.normalsMade = false;
 
-  Camera* imageCamera = MarkedCamera(Markers<CameraImageSource>());
-  Camera* terrainCamera = MarkedCamera(Markers<TerrainDepthSource>());
+  Camera* imageCamera = MarkedCamera<CameraImageSource>();
+  Camera* terrainCamera = MarkedCamera<TerrainDepthSource>();
   if (!terrainCamera) terrainCamera = imageCamera;
   if (!terrainCamera) {
     std::fill(s.depth.begin(), s.depth.end(), kInf);

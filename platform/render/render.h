@@ -19,12 +19,24 @@ class TerrainData;
 
 // Marks the camera on the same object as the phone's camera: the terrain is
 // drawn as it would see it, unless the device knows the world it stands in
-// and draws the image from its own pose.
-class CameraImageSource : public Component {};
+// and draws the image from its own pose. Each marker is listed while it
+// exists, so that the renderer finds its camera without a walk over the scene
+// every frame.
+class CameraImageSource : public Component {
+ public:
+  CameraImageSource();
+  CameraImageSource(const CameraImageSource& other);
+  ~CameraImageSource() override;
+};
 
 // Marks the camera on the same object as the one whose depth and normals the
 // image passes read. Without one, the camera image's camera serves.
-class TerrainDepthSource : public Component {};
+class TerrainDepthSource : public Component {
+ public:
+  TerrainDepthSource();
+  TerrainDepthSource(const TerrainDepthSource& other);
+  ~TerrainDepthSource() override;
+};
 
 // A component on a camera's object that takes part in that camera's
 // frame: the camera image's camera or the terrain camera. Calls reach it

@@ -17,7 +17,17 @@ float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 }  // namespace
 
 bool RectTransform::IsRootCanvas() const {
-  return dynamic_cast<const RectTransform*>(parent()) == nullptr && gameObject()->GetComponent<Canvas>() != nullptr;
+  const Transform* p = parent();
+  const std::int64_t parentId = p ? p->GetInstanceID() : -1;
+  const std::uint64_t componentSet = GameObject::componentSetVersion();
+  RootCanvasCache& cache = rootCanvas_;
+  if (!cache.known || cache.parentId != parentId || cache.componentSet != componentSet) {
+    cache.value = AsRect(p) == nullptr && gameObject()->GetComponent<Canvas>() != nullptr;
+    cache.parentId = parentId;
+    cache.componentSet = componentSet;
+    cache.known = true;
+  }
+  return cache.value;
 }
 
 RectTransform::Placement RectTransform::Effective() const {
@@ -27,7 +37,7 @@ RectTransform::Placement RectTransform::Effective() const {
 }
 
 Vector2 RectTransform::ParentSize() const {
-  if (auto* p = dynamic_cast<const RectTransform*>(parent())) {
+  if (const RectTransform* p = AsRect(parent())) {
     const Rect r = p->rect();
     return {r.width, r.height};
   }
@@ -109,7 +119,7 @@ bool RectTransform::SyncWith(const Rect& parentRect, const Matrix4x4& parentBefo
 void RectTransform::SyncSubtree(const Matrix4x4& before, const Matrix4x4& now) {
   const Rect r = rect();
   for (const auto& child : gameObject()->children()) {
-    auto* rt = dynamic_cast<RectTransform*>(child->transform());
+    RectTransform* rt = AsRect(child->transform());
     if (!rt) continue;
     const Matrix4x4 childBefore =
         before * Matrix4x4::TRS(rt->localPosition(), rt->localRotation(), rt->localScale());
@@ -121,24 +131,42 @@ void RectTransform::SyncSubtree(const Matrix4x4& before, const Matrix4x4& now) {
 void RectTransform::SyncChain() const {
   // Geometry queries are made on live objects (never const ones), so the
   // cached Transform may be updated from here.
-  std::vector<RectTransform*> chain{const_cast<RectTransform*>(this)};
-  for (auto* p = dynamic_cast<RectTransform*>(parent()); p; p = dynamic_cast<RectTransform*>(p->parent())) {
-    chain.push_back(p);
-  }
+  Rect ignored;
+  const_cast<RectTransform*>(this)->SyncFromTop(ignored);
+}
+
+bool RectTransform::SyncFromTop(Rect& rectOut) {
   Rect parentRect = ScreenArea();
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    RectTransform& node = **it;
-    const Transform* p = node.parent();
-    const Matrix4x4 parentMatrix = p ? p->localToWorldMatrix() : Matrix4x4::identity();
-    const Matrix4x4 before =
-        parentMatrix * Matrix4x4::TRS(node.localPosition(), node.localRotation(), node.localScale());
-    if (node.SyncWith(parentRect, parentMatrix, parentMatrix)) {
-      // Moves made below it were meant against where it stood before.
-      node.SyncSubtree(before, parentMatrix * Matrix4x4::TRS(node.localPosition(), node.localRotation(),
-                                                             node.localScale()));
-      return;
-    }
-    parentRect = node.RectWithin({parentRect.width, parentRect.height});
+  if (RectTransform* p = AsRect(parent())) {
+    if (!p->SyncFromTop(parentRect)) return false;
+  }
+  const Transform* p = parent();
+  const Matrix4x4 parentMatrix = p ? p->localToWorldMatrix() : Matrix4x4::identity();
+  const Matrix4x4 before = localToWorldMatrix();
+  if (SyncWith(parentRect, parentMatrix, parentMatrix)) {
+    // Moves made below it were meant against where it stood before.
+    SyncSubtree(before, localToWorldMatrix());
+    return false;
+  }
+  rectOut = RectWithin({parentRect.width, parentRect.height});
+  return true;
+}
+
+void RectTransform::SyncTree(const Rect& parentRect) {
+  const Transform* p = parent();
+  const Matrix4x4 parentMatrix = p ? p->localToWorldMatrix() : Matrix4x4::identity();
+  const Matrix4x4 before = localToWorldMatrix();
+  if (SyncWith(parentRect, parentMatrix, parentMatrix)) {
+    // Everything below is brought in line against where this stood before.
+    SyncSubtree(before, localToWorldMatrix());
+    return;
+  }
+  const Rect r = RectWithin({parentRect.width, parentRect.height});
+  const auto& children = gameObject()->children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    GameObject& child = *children[i];
+    if (!child.activeSelf() || child.destroyPending()) continue;
+    if (RectTransform* rt = AsRect(child.transform())) rt->SyncTree(r);
   }
 }
 

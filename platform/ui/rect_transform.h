@@ -10,15 +10,24 @@
 // is read back into anchoredPosition at that point.
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/ui/rect.h"
 
 namespace orolume::platform {
 
+class ContentSizeFitter;
+class ILayoutElement;
+class LayoutElement;
+class LayoutGroup;
+
 class RectTransform : public Transform {
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
+
+  RectTransform() : Transform(true) {}
 
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
@@ -56,6 +65,22 @@ class RectTransform : public Transform {
   // Brings the Transform's position in line with the anchor fields now, for
   // callers that read position() right after changing them.
   void ForceUpdateRectTransforms() const { SyncChain(); }
+  // The same for this object and every active object below it, parents
+  // first, in one walk; `parentRect` is the parent's rect() (the screen for
+  // an object without a UI parent), already in line.
+  void SyncTree(const Rect& parentRect);
+
+  // The layout components of this object, in component order, whether
+  // enabled or not; found again only after a component anywhere was added
+  // or destroyed. The layout pass asks for them on every object of every
+  // frame.
+  struct LayoutParts {
+    std::vector<LayoutGroup*> groups;
+    std::vector<ContentSizeFitter*> fitters;
+    std::vector<std::pair<const Component*, const ILayoutElement*>> elements;
+    const LayoutElement* layoutElement = nullptr;  // the first, as GetComponent finds it
+  };
+  const LayoutParts& layoutParts() const;
 
  private:
   struct Placement {
@@ -74,6 +99,38 @@ class RectTransform : public Transform {
   // for every object below it.
   void SyncSubtree(const Matrix4x4& before, const Matrix4x4& now);
   void SyncChain() const;
+  // One step of SyncChain, from the top: false once a move was found and
+  // everything below that object was brought in line; else `rectOut` is
+  // this object's rect.
+  bool SyncFromTop(Rect& rectOut);
+
+  // Whether this is a canvas without a UI parent, as of the parent and the
+  // components it was last worked out for.
+  struct RootCanvasCache {
+    bool known = false;
+    bool value = false;
+    std::int64_t parentId = 0;
+    std::uint64_t componentSet = 0;
+    RootCanvasCache() = default;
+    RootCanvasCache(const RootCanvasCache&) {}
+    RootCanvasCache& operator=(const RootCanvasCache&) {
+      known = false;
+      return *this;
+    }
+  };
+  mutable RootCanvasCache rootCanvas_;
+  struct LayoutPartsCache {
+    bool known = false;
+    std::uint64_t componentSet = 0;
+    LayoutParts parts;
+    LayoutPartsCache() = default;
+    LayoutPartsCache(const LayoutPartsCache&) {}
+    LayoutPartsCache& operator=(const LayoutPartsCache&) {
+      known = false;
+      return *this;
+    }
+  };
+  mutable LayoutPartsCache layoutParts_;
 
   // As of the last update: the local position written, the screen point it
   // was, and the parent it was under.
@@ -93,5 +150,12 @@ class RectTransform : public Transform {
   };
   SyncedParent syncedParent_;
 };
+
+// The transform as a RectTransform, or null: a flag test in place of a
+// type test.
+inline RectTransform* AsRect(Transform* t) { return t && t->isRect() ? static_cast<RectTransform*>(t) : nullptr; }
+inline const RectTransform* AsRect(const Transform* t) {
+  return t && t->isRect() ? static_cast<const RectTransform*>(t) : nullptr;
+}
 
 }  // namespace orolume::platform

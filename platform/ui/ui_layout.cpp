@@ -15,9 +15,8 @@ float Along(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
 float Property(const RectTransform* rect, Axis axis, float LayoutSize::*field) {
   int bestPriority = INT_MIN;
   float best = -1;
-  for (const auto& c : rect->gameObject()->components()) {
-    const auto* element = dynamic_cast<const ILayoutElement*>(c.get());
-    if (!element || !c->isActiveAndEnabled()) continue;
+  for (const auto& [c, element] : rect->layoutParts().elements) {
+    if (!c->isActiveAndEnabled()) continue;
     const float value = element->GetLayoutSize(axis).*field;
     if (value < 0) continue;
     const int priority = element->layoutPriority();
@@ -46,6 +45,25 @@ void Place(RectTransform* child, int axis, float inset, float size) {
 }
 
 }  // namespace
+
+const RectTransform::LayoutParts& RectTransform::layoutParts() const {
+  LayoutPartsCache& cache = layoutParts_;
+  const std::uint64_t componentSet = GameObject::componentSetVersion();
+  if (cache.known && cache.componentSet == componentSet) return cache.parts;
+  LayoutParts parts;
+  for (const auto& c : gameObject()->components()) {
+    // Marked for destruction: gone for look-ups, as GetComponent has it.
+    if (c->destroyPending()) continue;
+    if (auto* group = dynamic_cast<LayoutGroup*>(c.get())) parts.groups.push_back(group);
+    if (auto* fitter = dynamic_cast<ContentSizeFitter*>(c.get())) parts.fitters.push_back(fitter);
+    if (const auto* element = dynamic_cast<const ILayoutElement*>(c.get())) parts.elements.emplace_back(c.get(), element);
+    if (!parts.layoutElement) parts.layoutElement = dynamic_cast<const LayoutElement*>(c.get());
+  }
+  cache.parts = std::move(parts);
+  cache.componentSet = componentSet;
+  cache.known = true;
+  return cache.parts;
+}
 
 LayoutSize LayoutElement::GetLayoutSize(Axis axis) const {
   if (axis == Axis::Horizontal) return {minWidth, preferredWidth, flexibleWidth};
@@ -77,9 +95,10 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
   std::vector<RectTransform*> children;
   for (const auto& child : gameObject()->children()) {
     if (!child->activeSelf() || child->destroyPending()) continue;
-    const LayoutElement* element = child->GetComponent<LayoutElement>();
+    RectTransform* rt = AsRect(child->transform());
+    const LayoutElement* element = rt ? rt->layoutParts().layoutElement : child->GetComponent<LayoutElement>();
     if (element && element->ignoreLayout) continue;
-    if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) children.push_back(rt);
+    if (rt) children.push_back(rt);
   }
   return children;
 }
@@ -101,7 +120,7 @@ LayoutGroup::ChildSizes LayoutGroup::SizesOf(const RectTransform* child, int axi
 }
 
 float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
-  const auto* rt = dynamic_cast<const RectTransform*>(transform());
+  const RectTransform* rt = AsRect(transform());
   const float required = requiredWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
   const float surplus = Along(rt->rect(), axis) - required;
   const int cell = static_cast<int>(childAlignment);
@@ -115,7 +134,7 @@ void LayoutGroup::CalculateLayoutInput() {
 }
 
 void LayoutGroup::SetLayout() {
-  if (!dynamic_cast<RectTransform*>(transform())) return;
+  if (!AsRect(transform())) return;
   SetAlong(0);
   SetAlong(1);
 }
@@ -146,7 +165,7 @@ void LayoutGroup::CalculateAlong(int axis) {
 }
 
 void LayoutGroup::SetAlong(int axis) {
-  const auto* rt = dynamic_cast<const RectTransform*>(transform());
+  const RectTransform* rt = AsRect(transform());
   const float size = Along(rt->rect(), axis);
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
   const auto pad = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
@@ -201,7 +220,7 @@ void LayoutGroup::SetAlong(int axis) {
 // ---- fitter -------------------------------------------------------------------
 
 void ContentSizeFitter::SetLayout() {
-  auto* rt = dynamic_cast<RectTransform*>(transform());
+  RectTransform* rt = AsRect(transform());
   if (!rt) return;
   if (horizontalFit == FitMode::PreferredSize) {
     rt->SetSizeWithCurrentAnchors(Axis::Horizontal, LayoutUtility::GetPreferredSize(rt, Axis::Horizontal));

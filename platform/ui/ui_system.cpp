@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/services/input.h"
+#include "platform/services/screen.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
@@ -107,7 +108,7 @@ void ForEachUIRoot(Visit visit) {
   if (!engine) return;
   const std::function<void(GameObject&)> walk = [&](GameObject& g) {
     if (!g.activeSelf() || g.destroyPending()) return;
-    if (auto* rt = dynamic_cast<RectTransform*>(g.transform())) {
+    if (RectTransform* rt = AsRect(g.transform())) {
       visit(*rt);
       return;
     }
@@ -127,17 +128,11 @@ void WalkUI(RectTransform& rt, bool parentsFirst, Visit& visit) {
   for (std::size_t i = 0; i < g.children().size(); ++i) {
     GameObject& child = *g.children()[i];
     if (!child.activeSelf() || child.destroyPending()) continue;
-    if (auto* childRect = dynamic_cast<RectTransform*>(child.transform())) WalkUI(*childRect, parentsFirst, visit);
+    if (RectTransform* childRect = AsRect(child.transform())) WalkUI(*childRect, parentsFirst, visit);
   }
   if (!parentsFirst) visit(rt);
 }
 
-template <class T>
-std::vector<T*> Enabled(const GameObject& g) {
-  std::vector<T*> found = g.GetComponents<T>();
-  std::erase_if(found, [](T* c) { return !c->enabled(); });
-  return found;
-}
 
 }  // namespace
 
@@ -171,19 +166,33 @@ void DispatchPointerEvents() {
 void RunLayout() {
   // Moves made through Transform are read into the anchors first, so that
   // layout works from them and is not undone by them.
-  auto sync = [](RectTransform& rt) { rt.ForceUpdateRectTransforms(); };
+  const Rect screen{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+  // A handler may add or destroy components, which renews the parts' lists;
+  // each step works on a copy only when there is something to run.
   auto gather = [](RectTransform& rt) {
-    for (LayoutGroup* group : Enabled<LayoutGroup>(*rt.gameObject())) group->CalculateLayoutInput();
+    if (rt.layoutParts().groups.empty()) return;
+    const std::vector<LayoutGroup*> groups = rt.layoutParts().groups;
+    for (LayoutGroup* group : groups) {
+      if (group->enabled()) group->CalculateLayoutInput();
+    }
   };
   auto place = [](RectTransform& rt) {
-    for (ContentSizeFitter* fitter : Enabled<ContentSizeFitter>(*rt.gameObject())) fitter->SetLayout();
-    for (LayoutGroup* group : Enabled<LayoutGroup>(*rt.gameObject())) group->SetLayout();
+    const RectTransform::LayoutParts& parts = rt.layoutParts();
+    if (parts.fitters.empty() && parts.groups.empty()) return;
+    const std::vector<ContentSizeFitter*> fitters = parts.fitters;
+    const std::vector<LayoutGroup*> groups = parts.groups;
+    for (ContentSizeFitter* fitter : fitters) {
+      if (fitter->enabled()) fitter->SetLayout();
+    }
+    for (LayoutGroup* group : groups) {
+      if (group->enabled()) group->SetLayout();
+    }
   };
   ForEachUIRoot([&](RectTransform& root) {
-    WalkUI(root, true, sync);
+    root.SyncTree(screen);
     WalkUI(root, false, gather);
     WalkUI(root, true, place);
-    WalkUI(root, true, sync);
+    root.SyncTree(screen);
   });
 }
 

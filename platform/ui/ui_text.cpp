@@ -60,6 +60,8 @@ std::size_t OpeningSizeTag(std::string_view s, std::size_t i, int& size) {
 Styled Parse(std::string_view text, int baseSize) {
   constexpr std::string_view kClose = "</size>";
   Styled out{{}, std::max(0, baseSize)};
+  // No text holds more characters than bytes: one allocation serves.
+  out.chars.reserve(text.size());
   std::vector<int> sizes{out.endSize};
   std::size_t i = 0;
   while (i < text.size()) {
@@ -128,6 +130,17 @@ std::vector<Line> BreakLines(Font& font, const Styled& styled, float maxWidth) {
   };
   const bool wraps = maxWidth > 0;
   std::size_t begin = 0;
+  if (!wraps) {
+    // Without wrapping only the line breaks matter; each line is measured
+    // once, when it ends.
+    for (std::size_t k = 0; k < styled.chars.size(); ++k) {
+      if (styled.chars[k].codepoint != U'\n') continue;
+      push(begin, k, styled.chars[k].size);
+      begin = k + 1;
+    }
+    push(begin, styled.chars.size(), styled.endSize);
+    return lines;
+  }
   float width = 0;
   const StyledChar* previous = nullptr;
   for (std::size_t k = 0; k < styled.chars.size(); ++k) {
@@ -141,7 +154,7 @@ std::vector<Line> BreakLines(Font& font, const Styled& styled, float maxWidth) {
     }
     float step = font.Advance(c.codepoint, c.size);
     if (previous && previous->size == c.size) step += font.Kerning(previous->codepoint, c.codepoint, c.size);
-    if (wraps && k > begin && c.codepoint != U' ' && width + step > maxWidth) {
+    if (k > begin && c.codepoint != U' ' && width + step > maxWidth) {
       std::size_t at = k;
       for (std::size_t j = k; j > begin; --j) {
         if (BreakBefore(styled, j)) {

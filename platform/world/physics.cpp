@@ -21,12 +21,19 @@ std::vector<Ref<TerrainCollider>>& Live() {
   return live;
 }
 
+// Counts the changes to the live list.
+std::uint64_t& LiveVersion() {
+  static std::uint64_t version = 0;
+  return version;
+}
+
 bool& HierarchyOn() {
   static bool on = true;
   return on;
 }
 
 void Unregister(TerrainCollider* collider) {
+  ++LiveVersion();
   auto& live = Live();
   live.erase(std::remove_if(live.begin(), live.end(), [&](const Ref<TerrainCollider>& r) { return !r || r == collider; }),
              live.end());
@@ -263,23 +270,185 @@ struct Candidate {
   double t0, t1;
 };
 
+// The live colliders in buckets of a square grid over their tiles, so that
+// a cast looks only at the tiles its ground track can reach. It is made
+// again when a collider comes or goes, a component is added or destroyed,
+// or a transform whose world place it read has moved; a tile whose height
+// data was swapped since is caught when the cast looks at it.
+class TileIndex {
+ public:
+  struct Entry {
+    TerrainCollider* collider;
+    const Terrain* terrain;
+    const TerrainData* data;
+    Vector3 origin;
+  };
+
+  // The entries, in the live list's order, whose square lies within
+  // reach of the box [xLo, xHi] x [zLo, zHi]; with `bounded` false, all.
+  // False when the index no longer holds and the caller must walk the
+  // live list itself.
+  bool Gather(bool bounded, double xLo, double xHi, double zLo, double zHi, std::vector<const Entry*>& out) {
+    out.clear();
+    if (!Current()) Build();
+    for (const Entry& e : entries_) {
+      // Swapped height data may change a tile's reach.
+      if (e.terrain->terrainData.get() != e.data) return false;
+    }
+    if (!bounded || cell_ <= 0) {
+      for (const Entry& e : entries_) out.push_back(&e);
+      return true;
+    }
+    for (const int i : unplaced_) out.push_back(&entries_[static_cast<std::size_t>(i)]);
+    const int c0 = CellOf(xLo - kMargin, x0_, columns_), c1 = CellOf(xHi + kMargin, x0_, columns_);
+    const int r0 = CellOf(zLo - kMargin, z0_, rows_), r1 = CellOf(zHi + kMargin, z0_, rows_);
+    if (c0 <= c1 && r0 <= r1 && c1 >= 0 && r1 >= 0 && c0 < columns_ && r0 < rows_) {
+      ++stamp_;
+      for (int r = std::max(r0, 0); r <= std::min(r1, rows_ - 1); ++r) {
+        for (int c = std::max(c0, 0); c <= std::min(c1, columns_ - 1); ++c) {
+          for (const int i : buckets_[static_cast<std::size_t>(r) * columns_ + c]) {
+            if (seen_[static_cast<std::size_t>(i)] == stamp_) continue;
+            seen_[static_cast<std::size_t>(i)] = stamp_;
+            out.push_back(&entries_[static_cast<std::size_t>(i)]);
+          }
+        }
+      }
+    }
+    // Tiles are tried in the live list's order, as a walk of the list has it.
+    std::sort(out.begin(), out.end());
+    return true;
+  }
+
+ private:
+  // Wider than any rounding of the clip, so a tile left out could not be
+  // reached.
+  static constexpr double kMargin = 1;
+  static constexpr int kMostCellsASide = 64;
+
+  bool Current() const {
+    return built_ && liveVersion_ == LiveVersion() && componentSet_ == GameObject::componentSetVersion() &&
+           worldChanges_ == Transform::worldChanges();
+  }
+
+  // The bucket of v along one axis, or -1 / `cells` beyond the grid.
+  int CellOf(double v, double origin, int cells) const {
+    const double f = std::floor((v - origin) / cell_);
+    if (!(f >= 0)) return f < 0 ? -1 : cells;
+    return f >= cells ? cells : static_cast<int>(f);
+  }
+
+  void Build() {
+    entries_.clear();
+    unplaced_.clear();
+    for (const Ref<TerrainCollider>& ref : Live()) {
+      TerrainCollider* collider = ref.get();
+      if (!collider) continue;
+      const Terrain* terrain = collider->terrain();
+      if (!terrain || !terrain->terrainData) continue;
+      // Asked for, the world matrix is kept, so a later move of it counts.
+      (void)collider->transform()->localToWorldMatrix();
+      entries_.push_back({collider, terrain, terrain->terrainData.get(), collider->transform()->position()});
+    }
+    double xMin = kInf, zMin = kInf, xMax = -kInf, zMax = -kInf, widest = 0;
+    for (const Entry& e : entries_) {
+      const double extent = e.data->cells() * e.data->spacing();
+      if (!std::isfinite(e.origin.x + extent) || !std::isfinite(e.origin.z + extent)) continue;
+      xMin = std::min(xMin, double{e.origin.x});
+      zMin = std::min(zMin, double{e.origin.z});
+      xMax = std::max(xMax, e.origin.x + extent);
+      zMax = std::max(zMax, e.origin.z + extent);
+      widest = std::max(widest, extent);
+    }
+    cell_ = 0;
+    buckets_.clear();
+    if (widest > 0) {
+      cell_ = std::max({widest, (xMax - xMin) / kMostCellsASide, (zMax - zMin) / kMostCellsASide});
+      x0_ = xMin;
+      z0_ = zMin;
+      columns_ = std::max(1, static_cast<int>(std::ceil((xMax - xMin) / cell_)));
+      rows_ = std::max(1, static_cast<int>(std::ceil((zMax - zMin) / cell_)));
+      buckets_.assign(static_cast<std::size_t>(columns_) * rows_, {});
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const Entry& e = entries_[i];
+      const double extent = e.data->cells() * e.data->spacing();
+      if (cell_ <= 0 || !std::isfinite(e.origin.x + extent) || !std::isfinite(e.origin.z + extent)) {
+        unplaced_.push_back(static_cast<int>(i));
+        continue;
+      }
+      // A square that ends on a bucket's edge stays out of the bucket beyond:
+      // a cast near that edge reaches back across it by the margin.
+      const int c0 = std::clamp(CellOf(e.origin.x, x0_, columns_), 0, columns_ - 1);
+      const int c1 = std::clamp(CellOf(e.origin.x + extent - kMargin / 2, x0_, columns_), c0, columns_ - 1);
+      const int r0 = std::clamp(CellOf(e.origin.z, z0_, rows_), 0, rows_ - 1);
+      const int r1 = std::clamp(CellOf(e.origin.z + extent - kMargin / 2, z0_, rows_), r0, rows_ - 1);
+      for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) buckets_[static_cast<std::size_t>(r) * columns_ + c].push_back(static_cast<int>(i));
+      }
+    }
+    seen_.assign(entries_.size(), 0);
+    stamp_ = 0;
+    liveVersion_ = LiveVersion();
+    componentSet_ = GameObject::componentSetVersion();
+    worldChanges_ = Transform::worldChanges();
+    built_ = true;
+  }
+
+  bool built_ = false;
+  std::uint64_t liveVersion_ = 0, componentSet_ = 0, worldChanges_ = 0;
+  std::vector<Entry> entries_;
+  std::vector<int> unplaced_;
+  std::vector<std::vector<int>> buckets_;
+  std::vector<std::uint64_t> seen_;
+  std::uint64_t stamp_ = 0;
+  double cell_ = 0, x0_ = 0, z0_ = 0;
+  int columns_ = 0, rows_ = 0;
+};
+
+TileIndex& Index() {
+  static TileIndex index;
+  return index;
+}
+
 // The cast o + t d for t in [0, tMax], against every live collider on the
 // mask. With `any`, the first hit found ends it; otherwise the nearest wins.
 bool Cast(const double o[3], const double d[3], double tMax, int layerMask, bool any, double& tHit,
           TerrainCollider*& hitCollider) {
   thread_local std::vector<Candidate> candidates;
   candidates.clear();
-  for (const Ref<TerrainCollider>& ref : Live()) {
-    TerrainCollider* collider = ref.get();
-    if (!collider || !collider->isActiveAndEnabled()) continue;
+  // The ground track's bound, to pass over tiles it cannot reach before
+  // anything else is looked at; a ray without end has none.
+  const bool bounded = std::isfinite(tMax * d[0]) && std::isfinite(tMax * d[2]);
+  const double xLo = o[0] + std::min(0.0, tMax * d[0]), xHi = o[0] + std::max(0.0, tMax * d[0]);
+  const double zLo = o[2] + std::min(0.0, tMax * d[2]), zHi = o[2] + std::max(0.0, tMax * d[2]);
+  const auto consider = [&](TerrainCollider* collider, const TerrainData& data, Vector3 origin) {
+    if (bounded) {
+      // Well clear of the tile's square, the clip below would refuse it too.
+      const double extent = data.cells() * data.spacing();
+      if (xHi < origin.x - kClearance || xLo > origin.x + extent + kClearance || zHi < origin.z - kClearance ||
+          zLo > origin.z + extent + kClearance) {
+        return;
+      }
+    }
+    if (!collider->isActiveAndEnabled()) return;
     const int layer = collider->gameObject()->layer;
-    if (layer < 0 || layer > 31 || ((1u << layer) & static_cast<unsigned>(layerMask)) == 0) continue;
-    const Terrain* terrain = collider->terrain();
-    if (!terrain || !terrain->terrainData || terrain->terrainData->levels() == 0) continue;
-    const Vector3 origin = collider->transform()->position();
-    Candidate c{collider, terrain->terrainData.get(), origin.x, origin.y, origin.z, 0, tMax};
+    if (layer < 0 || layer > 31 || ((1u << layer) & static_cast<unsigned>(layerMask)) == 0) return;
+    if (data.levels() == 0) return;
+    Candidate c{collider, &data, origin.x, origin.y, origin.z, 0, tMax};
     const TileWalk walk(*c.data, o[0] - c.ox, o[1] - c.oy, o[2] - c.oz, d[0], d[1], d[2]);
     if (walk.Clip(c.t0, c.t1)) candidates.push_back(c);
+  };
+  thread_local std::vector<const TileIndex::Entry*> near;
+  if (Index().Gather(bounded, xLo, xHi, zLo, zHi, near)) {
+    for (const TileIndex::Entry* e : near) consider(e->collider, *e->data, e->origin);
+  } else {
+    for (const Ref<TerrainCollider>& ref : Live()) {
+      TerrainCollider* collider = ref.get();
+      if (!collider) continue;
+      const Terrain* terrain = collider->terrain();
+      if (!terrain || !terrain->terrainData) continue;
+      consider(collider, *terrain->terrainData, collider->transform()->position());
+    }
   }
   std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.t0 < b.t0; });
 

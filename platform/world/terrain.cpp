@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <system_error>
 
 #include "platform/core/log.h"
 
@@ -28,7 +29,19 @@ std::shared_ptr<const TerrainData> TerrainData::Create(int resolution, float siz
   data->size = size;
   data->heights = std::move(heights);
   data->Build();
+  TerrainData* raw = data.get();
+  try {
+    data->detailBuilt_ = std::async(std::launch::async, [raw] { raw->BuildDetail(); }).share();
+  } catch (const std::system_error&) {
+    // No thread to be had: the levels are built here and now instead.
+    raw->BuildDetail();
+  }
   return data;
+}
+
+const std::vector<std::vector<float>>& TerrainData::Detail() const {
+  if (detailBuilt_.valid()) detailBuilt_.wait();
+  return detailErrors_;
 }
 
 void TerrainData::Build() {
@@ -66,7 +79,6 @@ void TerrainData::Build() {
     maxima_.push_back(std::move(coarse));
     blocksPerSide_.push_back(side);
   }
-  BuildDetail();
 }
 
 void TerrainData::BuildDetail() {
@@ -121,7 +133,7 @@ void TerrainData::BuildDetail() {
 
 std::size_t TerrainData::detailBytes() const {
   std::size_t bytes = 0;
-  for (const std::vector<float>& level : detailErrors_) bytes += level.size() * sizeof(float);
+  for (const std::vector<float>& level : Detail()) bytes += level.size() * sizeof(float);
   return bytes;
 }
 

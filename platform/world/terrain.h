@@ -8,6 +8,7 @@
 // north), the south-east triangle {(c, r), (c+1, r), (c+1, r+1)} covers
 // fx >= fz and the north-west triangle {(c, r), (c+1, r+1), (c, r+1)} covers
 // fz >= fx. Height sampling and the physics casts share this split.
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -55,20 +56,30 @@ struct TerrainData {
   // the level's surface within the cell, raised to the largest error of the
   // finer cells inside it, so a level that fits a place means every finer
   // one fits it too.
-  int detailLevels() const { return static_cast<int>(detailErrors_.size()) + 1; }
+  //
+  // The levels are worked out on a thread of their own once the grid is
+  // made, since only the renderer reads them: a tile is ready for casts at
+  // once, and the first of these calls waits for the levels.
+  int detailLevels() const { return static_cast<int>(Detail().size()) + 1; }
   // Cells a side at `level`, 1 <= level < detailLevels(), their errors
   // row-major, and the error of one.
   int detailCells(int level) const { return cells() >> level; }
-  const float* detailErrors(int level) const { return detailErrors_[static_cast<std::size_t>(level) - 1].data(); }
+  const float* detailErrors(int level) const { return Detail()[static_cast<std::size_t>(level) - 1].data(); }
   float detailError(int level, int col, int row) const {
     return detailErrors(level)[static_cast<std::size_t>(row) * detailCells(level) + col];
   }
   // Bytes held by the cell errors of every level.
   std::size_t detailBytes() const;
 
+  TerrainData() = default;
+  // The level builder writes into this very object.
+  TerrainData(const TerrainData&) = delete;
+  TerrainData& operator=(const TerrainData&) = delete;
+
  private:
   void Build();
   void BuildDetail();
+  const std::vector<std::vector<float>>& Detail() const;
 
   double spacing_ = 0;
   float minHeight_ = 0;
@@ -76,6 +87,9 @@ struct TerrainData {
   std::vector<std::vector<float>> maxima_;
   std::vector<int> blocksPerSide_;
   std::vector<std::vector<float>> detailErrors_;  // levels 1 up
+  // The level builder's end. Declared last, so that it is waited for before
+  // anything it writes goes away.
+  std::shared_future<void> detailBuilt_;
 };
 
 // A terrain tile. Its origin, the south-west corner, is its object's world

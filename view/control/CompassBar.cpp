@@ -168,11 +168,13 @@ void CompassBar::UpdateUI() {
   const std::function<void(bool, float)> step = [&pass, &index, centre](bool inFront, float x) {
     pass.Step(index, inFront, x, centre);
   };
+  // Nothing moves the camera or the circle while the marks are placed.
+  const SiteFrame frame = MakeSiteFrame();
   // Mark 0 comes again last, so the pair 359, 0 is looked at too.
   for (index = 0; index <= count; ++index) {
     const auto mark = static_cast<std::size_t>(index % count);
     if (mark >= scaleList.size()) break;
-    SetSite(scaleList[mark].get(), site[mark], kMarkEdge, step);
+    SetSite(frame, scaleList[mark].get(), site[mark], kMarkEdge, step);
   }
   const std::function<void(bool, float)> noCallback;
   if (pass.found) {
@@ -182,33 +184,61 @@ void CompassBar::UpdateUI() {
     if (textH) textH->text = words;
   }
   for (std::size_t k = 0; k < scaleName.size(); ++k) {
-    SetSite(scaleName[k].get(), scaleNameSite[k], edgeX, noCallback);
+    SetSite(frame, scaleName[k].get(), scaleNameSite[k], edgeX, noCallback);
   }
 }
 
 void CompassBar::SetSite(RectTransform* obj, Vector3 position, float edge,
                          const std::function<void(bool, float)>& callback) {
   if (!obj || !compassPoint || !viewCamera) return;
+  SetSite(MakeSiteFrame(), obj, position, edge, callback);
+}
+
+CompassBar::SiteFrame CompassBar::MakeSiteFrame() const {
+  SiteFrame frame;
+  if (viewCamera) frame.projection = viewCamera->screenProjection();
+  if (compassPoint) {
+    if (const Transform* parent = compassPoint->parent()) {
+      frame.circleHasParent = true;
+      frame.circleToWorld = parent->localToWorldMatrix();
+    }
+  }
+  const float r = arCamera ? arCamera->localEulerAngles().z : 0;
+  if (!UI::landscape) {
+    frame.slope = TanDegrees(r);
+  } else if (UI::flip) {
+    frame.slope = TanDegrees(r + 90);
+  } else {
+    frame.slope = TanDegrees(r - 90);
+  }
+  frame.width = static_cast<float>(Screen::width());
+  frame.height = static_cast<float>(Screen::height());
+  frame.length = StripLength();
+  return frame;
+}
+
+void CompassBar::SetSite(const SiteFrame& frame, RectTransform* obj, Vector3 position, float edge,
+                         const std::function<void(bool, float)>& callback) {
+  if (!obj || !compassPoint || !viewCamera) return;
   compassPoint->SetLocalPosition(position);
-  const Vector3 p = viewCamera->WorldToScreenPoint(compassPoint->position());
+  const Vector3 world = frame.circleHasParent ? frame.circleToWorld.MultiplyPoint3x4(position) : position;
+  const Vector3 p = frame.projection.WorldToScreenPoint(world);
   if (p.z <= 0) {
     obj->gameObject()->SetActive(false);
     if (callback) callback(false, 0);
     return;
   }
-  const float r = arCamera ? arCamera->localEulerAngles().z : 0;
-  const float w = static_cast<float>(Screen::width());
-  const float h = static_cast<float>(Screen::height());
+  const float w = frame.width;
+  const float h = frame.height;
   float x = 0;
   if (!UI::landscape) {
-    x = p.x + TanDegrees(r) * (h - p.y - Header::navHeight);
+    x = p.x + frame.slope * (h - p.y - Header::navHeight);
   } else if (UI::flip) {
-    x = p.y + p.x * TanDegrees(r + 90);
+    x = p.y + p.x * frame.slope;
   } else {
-    x = (h - p.y) + TanDegrees(r - 90) * (w - p.x);
+    x = (h - p.y) + frame.slope * (w - p.x);
   }
-  const float length = StripLength();
-  if (x >= -edge && x <= length + edge) {
+  if (x >= -edge && x <= frame.length + edge) {
     obj->gameObject()->SetActive(true);
     obj->anchoredPosition = {x, 0};
   } else {

@@ -81,6 +81,18 @@ class CompassBar : public HeaderStrip {
   };
 
  private:
+  // What stays the same over the marks of one pass: the view camera's
+  // projection, where the circle's centre stands, the roll and the screen.
+  struct SiteFrame {
+    platform::Camera::ScreenProjection projection;
+    bool circleHasParent = false;
+    platform::Matrix4x4 circleToWorld;
+    float slope = 0;  // the tangent of the roll turned to the strip's edge
+    float width = 0, height = 0, length = 0;
+  };
+  SiteFrame MakeSiteFrame() const;
+  void SetSite(const SiteFrame& frame, platform::RectTransform* obj, platform::Vector3 position, float edge,
+               const std::function<void(bool, float)>& callback);
   float StripLength() const;
 };
 

@@ -103,17 +103,17 @@ void Peak::GetVisiblePeak() {
   int casts = 0;
   while (searchIndex < count) {
     const int id = searchIndex;
-    auto it = availablePeak.find(id);
-    if (it == availablePeak.end()) {
+    PeakSite* site = availablePeak.Get(id);
+    if (!site) {
       ++searchIndex;
       continue;
     }
-    const Vector3 r = it->second.position;
+    const Vector3 r = site->position;
     const float dx = r.x - c.x;
     const float dz = r.z - c.z;
     const float d2 = dx * dx + dz * dz;
     if (d2 > range * range) {
-      ShowOrHidePeak(id, false);
+      ShowOrHide(id, *site, false);
       ++searchIndex;
       continue;
     }
@@ -132,12 +132,14 @@ void Peak::GetVisiblePeak() {
     const float lift = Lift(id, d, dy);
     const bool blocked = Physics::Linecast({c.x, c.y + kEyeRise, c.z}, {r.x, r.y + lift, r.z}, layerMask);
     ++casts;
-    ShowOrHidePeak(id, !blocked);
+    ShowOrHide(id, *site, !blocked);
     ++searchIndex;
     if (casts == kCastsPerFrame) break;
   }
   if (searchIndex >= count) PassEnd();
-  std::sort(visiblePeak.begin(), visiblePeak.end());
+  // Labels that come and go leave the order as it was, so most steps have
+  // nothing to sort.
+  if (!std::is_sorted(visiblePeak.begin(), visiblePeak.end())) std::sort(visiblePeak.begin(), visiblePeak.end());
 }
 
 void Peak::PassEnd() {
@@ -155,9 +157,10 @@ void Peak::PassEnd() {
 }
 
 void Peak::ShowOrHidePeak(int i, bool show) {
-  auto it = availablePeak.find(i);
-  if (it == availablePeak.end()) return;
-  PeakSite& site = it->second;
+  if (PeakSite* site = availablePeak.Get(i)) ShowOrHide(i, *site, show);
+}
+
+void Peak::ShowOrHide(int i, PeakSite& site, bool show) {
   if (show && i == minDistancePeak) {
     // The present peak never keeps a label in the pass that picked it.
     minDistanceHiddenPeak = i;
@@ -181,8 +184,8 @@ void Peak::ShowOrHidePeak(int i, bool show) {
 }
 
 PeakPoint* Peak::LabelOf(int id) {
-  auto it = availablePeak.find(id);
-  return it == availablePeak.end() ? nullptr : it->second.point.get();
+  const PeakSite* site = availablePeak.Get(id);
+  return site ? site->point.get() : nullptr;
 }
 
 bool Peak::SelectLabel(bool select, bool show) {

@@ -8,6 +8,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/tween.h"
+#include "view/peaks/IdTable.h"
 
 namespace orolume {
 
@@ -63,7 +64,7 @@ class Peak : public platform::Component {
   // folder); none once the scene's catalogue has loaded. The empty slots
   // above are not a catalogue.
   std::optional<std::string> catalogueError = std::string("no catalogue loaded");
-  std::map<int, PeakSite> availablePeak;
+  IdTable<PeakSite> availablePeak;
   int loadPeakIndex = 0;
   int lastLoadPeakIndex = 0;
   platform::Vector3 lastViewCameraPosition{0, -1000000, 0};
@@ -127,6 +128,8 @@ class Peak : public platform::Component {
 
  private:
   void PassEnd();
+  // ShowOrHidePeak for a record already found.
+  void ShowOrHide(int i, PeakSite& site, bool show);
   static float RowCoordinate(const PeakSite& site, bool landscape);
   static bool CheckOverlap(const std::vector<PeakSite*>& displayPeak, const PeakSite& checkPeak, bool landscape,
                            float gap);

@@ -228,6 +228,46 @@ TEST(RenderEngines, AnEngineBuiltAfterAnotherDrawsItsOwnFrames) {
   EXPECT_EQ(probe->drawn, 2) << "and draw when asked";
 }
 
+// The renderer keeps a list of camera markers; markers that come, go, turn
+// off or are copied must still decide which camera a frame syncs, the first
+// active one in scene order.
+TEST_F(RenderTest, FramesSyncTheFirstActiveMarkedCameraAsMarkersComeAndGo) {
+  auto* first = camera->gameObject()->AddComponent<FrameProbe>();
+  GameObject* otherEye = GameObject::Create("Other Camera");
+  otherEye->AddComponent<Camera>();
+  auto* second = otherEye->AddComponent<FrameProbe>();
+  GameObject* copy = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int firstSynced, secondSynced;
+  } steps[] = {
+      {"one marker", [] {}, 1, 0},
+      {"a second marker, later in the scene", [&] { otherEye->AddComponent<CameraImageSource>(); }, 1, 0},
+      {"the first camera's object off", [&] { camera->gameObject()->SetActive(false); }, 0, 1},
+      {"the second marker turned off", [&] { otherEye->GetComponent<CameraImageSource>()->SetEnabled(false); }, 0, 0},
+      {"the second marker on, then destroyed",
+       [&] {
+         otherEye->GetComponent<CameraImageSource>()->SetEnabled(true);
+         Destroy(otherEye->GetComponent<CameraImageSource>());
+       },
+       0, 1},
+      {"gone at the frame's end", [] {}, 0, 0},
+      {"the first camera's object on again", [&] { camera->gameObject()->SetActive(true); }, 1, 0},
+      {"the first camera copied to the front of the scene, where its copy is synced in its place",
+       [&] { copy = GameObject::Instantiate(camera->gameObject()); copy->transform()->SetAsFirstSibling(); }, 0, 0},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    const int firstBefore = first->synced, secondBefore = second->synced;
+    engine.Frame();
+    EXPECT_EQ(first->synced - firstBefore, step.firstSynced) << step.what;
+    EXPECT_EQ(second->synced - secondBefore, step.secondSynced) << step.what;
+  }
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<FrameProbe>()->synced, first->synced + 1) << "the copy counts on from the count it took over";
+}
+
 // Behind a near hill the valley is hidden and passed quickly; a farther,
 // taller hill must still rise above it in the picture and in the depth.
 TEST(RenderOcclusion, AFartherTallerHillShowsAboveANearerOne) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -338,6 +339,57 @@ TEST_F(PhysicsTest, TilesMoveWithTheirRoot) {
   const std::optional<RaycastHit> wall = Check({150072, 17, -149964}, {150124, 17, -149964}, "wall, moved");
   ASSERT_TRUE(wall);
   ExpectPoint(*wall, {150106, 17, -149964}, "wall, moved");
+}
+
+// A cast looks only at the tiles its ground track can reach, as an index of
+// them has it; every change that moves a tile or swaps its grid must reach
+// that index before the next cast.
+TEST_F(PhysicsTest, CastsFindTheirTilesAfterMovesSwapsAndNewParents) {
+  GameObject* a = AddTile({0, 0, 0}, Features());
+  GameObject* b = AddTile({1000, 0, 0}, Features());
+  GameObject* parent = GameObject::Create("Parent");
+  // A grid twice as wide, with the wall of Features() at vertex column 14.
+  std::vector<float> wide(17 * 17, 0);
+  for (int r = 0; r < 17; ++r) wide[static_cast<std::size_t>(r * 17 + 14)] = 40;
+  const std::shared_ptr<const TerrainData> wider = TerrainData::Create(17, 16 * kSpacing, std::move(wide));
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    Vector3 wallOfB;  // where b's wall stands now, x and z of its tile's corner
+    Vector3 formerB;  // where it stood before, now empty
+  } steps[] = {
+      {"at first", [] {}, {1000, 0, 0}, {-9000, 0, -9000}},
+      {"b moved far", [&] { b->transform()->SetPosition({-5000, 0, 3000}); }, {-5000, 0, 3000}, {1000, 0, 0}},
+      {"b under a parent that moves",
+       [&] {
+         b->transform()->SetParent(parent->transform(), true);
+         parent->transform()->SetPosition({200, 0, 200});
+       },
+       {-4800, 0, 3200}, {-5000, 0, 3000}},
+      {"b moved twice between casts",
+       [&] {
+         b->transform()->SetLocalPosition({100, 0, 100});
+         b->transform()->SetLocalPosition({300, 0, -700});
+       },
+       {500, 0, -500}, {-4800, 0, 3200}},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    const Vector3 at = step.wallOfB, was = step.formerB;
+    EXPECT_TRUE(Check({at.x + 40, 10, at.z + 20}, {at.x + 60, 10, at.z + 20}, std::string(step.change) + ": b's wall"));
+    EXPECT_FALSE(Check({was.x + 40, 10, was.z + 20}, {was.x + 60, 10, was.z + 20},
+                       std::string(step.change) + ": b's former place"));
+    EXPECT_TRUE(Check({40, 10, 20}, {60, 10, 20}, std::string(step.change) + ": a's wall"));
+  }
+
+  // Beyond the old grid's east edge, within the wider one's.
+  const Vector3 from{100, 10, 20}, to{120, 10, 20};
+  EXPECT_FALSE(Check(from, to, "before the swap"));
+  a->GetComponent<Terrain>()->terrainData = wider;
+  EXPECT_TRUE(Check(from, to, "a's grid swapped for a wider one"));
+  a->layer = 3;
+  EXPECT_FALSE(Physics::Linecast(from, to, 1)) << "a's layer left out";
+  EXPECT_TRUE(Physics::Linecast(from, to, 1 << 3)) << "a's layer asked for";
 }
 
 // ---- random segments ------------------------------------------------------------
