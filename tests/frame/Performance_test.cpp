@@ -16,7 +16,7 @@
 #include "platform/device/Device.h"
 #include "platform/services/settings.h"
 #include "scenes/Builder.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/geo/LoadingTerrain.h"
 
 namespace orolume {
