@@ -44,7 +44,7 @@ constexpr float kTurnDegrees = 0.1f;  // how far the turning phone swings betwee
 
 // The shared phone, on the highest summit; its labels counted once the
 // start-up road has run.
-struct MainView : testing::MainView {
+struct CountedView : testing::MainView {
   static constexpr int kStartFrames = 240;
   Peak* peak = nullptr;
   int labels = 0;
@@ -57,7 +57,7 @@ struct MainView : testing::MainView {
     return phone;
   }
 
-  MainView() : testing::MainView(Phone()) {
+  CountedView() : testing::MainView(Phone()) {
     Boot();
     engine.Frames(kStartFrames);
     peak = FindObjectOfType<Peak>();
@@ -80,8 +80,8 @@ struct MainView : testing::MainView {
 
 // The app's statics live for the whole process, as on the phone, so the
 // start-up road runs once and every run of the benchmarks shares its view.
-MainView& Shared() {
-  static MainView* view = new MainView();
+CountedView& Shared() {
+  static CountedView* view = new CountedView();
   return *view;
 }
 
@@ -91,7 +91,7 @@ MainView& Shared() {
 // height above the app's eye; with `phoneTurning`, a pose a little different
 // in every frame.
 void RenderFrames(benchmark::State& state, float viewPitch, bool phoneCamera = false, bool phoneTurning = false) {
-  MainView& view = Shared();
+  CountedView& view = Shared();
   if (phoneCamera) {
     view.device.SetPose({kHeading, 0, 0});
     app::SimulatedWorld::HandTo(view.device);
@@ -203,7 +203,7 @@ BENCHMARK(BM_TileLoad)->ArgName("levels")->Arg(0)->Arg(1)->Unit(benchmark::kMill
 // the phone still, the labels in place, no pass running. A fixed count of
 // frames, so that an instruction count divides evenly.
 void BM_IdleFrame(benchmark::State& state) {
-  MainView& view = Shared();
+  CountedView& view = Shared();
   if (const std::string problem = view.Problem(); !problem.empty()) {
     state.SkipWithError(problem.c_str());
     return;
@@ -216,7 +216,7 @@ BENCHMARK(BM_IdleFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
 // The compass strip's before-render step: 361 marks and 16 names projected
 // and placed along the strip.
 void BM_CompassStripFrame(benchmark::State& state) {
-  MainView& view = Shared();
+  CountedView& view = Shared();
   auto* compass = FindObjectOfType<CompassBar>();
   if (!compass || !view.Problem().empty()) {
     state.SkipWithError("no compass strip in the main view");
@@ -229,7 +229,7 @@ BENCHMARK(BM_CompassStripFrame)->Unit(benchmark::kMicrosecond);
 
 // The outline pass alone, over that frame's depth.
 void BM_OutlinePass(benchmark::State& state) {
-  MainView& view = Shared();
+  CountedView& view = Shared();
   auto* outlines = FindObjectOfType<OutlinesPostprocessed>();
   if (!outlines || !view.Problem().empty()) {
     state.SkipWithError("no main view");

@@ -2,7 +2,9 @@
 // A phone that boots the real main scene: its location service finds the fix
 // after half a second, and its AR service checks itself and is ready at
 // 0.3 s, so that the start-up road runs through to the main view. Tests and
-// benchmarks share it; it needs no test framework.
+// benchmarks share it; it needs no test framework. The runner sets up its
+// phone from its options and boots through the permission screen, so it keeps
+// its own boot.
 #include <functional>
 #include <optional>
 #include <string>
