@@ -15,10 +15,7 @@
 
 #include "app/SimulatedWorld.h"
 
-#include "platform/services/ar.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
-#include "platform/services/location.h"
 #include "platform/core/object.h"
 #include "platform/render/image_io.h"
 #include "platform/render/render.h"
@@ -26,6 +23,7 @@
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"
 #include "startup/Loading.h"
+#include "tests/support/MainView.h"
 #include "view/control/CompassBar.h"
 #include "view/control/Controller.h"
 #include "view/control/OutlinesPostprocessed.h"
@@ -44,30 +42,24 @@ constexpr float kHeading = 200;
 constexpr int kMountainTile = 5;  // high mountains
 constexpr float kTurnDegrees = 0.1f;  // how far the turning phone swings between frames
 
-struct MainView {
-  device::Device device;
-  Engine engine{Configure(device)};
+// The shared phone, on the highest summit; its labels counted once the
+// start-up road has run.
+struct CountedView : testing::MainView {
+  static constexpr int kStartFrames = 240;
   Peak* peak = nullptr;
   int labels = 0;
 
-  // The device is set before the engine starts on it, as on the phone.
-  static device::Device& Configure(device::Device& device) {
-    device.screen.width = 1080;
-    device.screen.height = 2340;
-    device.screen.dpi = 440;
-    device.screen.safeArea = Rect{0, 0, 1080, 2340};
-    device.location.SetFix(kLat, kLon, 0, 5, 8);
-    device.location.StartSequence({{LocationServiceStatus::Initializing, 0.5}, {LocationServiceStatus::Running, 0}});
-    device.ar.cameraRotation = Quaternion::Euler(0, kHeading, 0);
-    device.ar.state = kArCheckingAvailability;
-    device.At(0.3, [](device::Device& d) { d.ar.state = kArReady; });
-    scenes::RegisterAll();
-    return device;
+  static testing::MainPhone Phone() {
+    testing::MainPhone phone;
+    phone.latitude = kLat;
+    phone.longitude = kLon;
+    phone.heading = kHeading;
+    return phone;
   }
 
-  MainView() {
-    engine.Boot("Map");
-    for (int frame = 0; frame < 240; ++frame) engine.Frame();
+  CountedView() : testing::MainView(Phone()) {
+    Boot();
+    engine.Frames(kStartFrames);
     peak = FindObjectOfType<Peak>();
     if (!peak) return;
     for (int id : peak->visiblePeak) {
@@ -88,8 +80,8 @@ struct MainView {
 
 // The app's statics live for the whole process, as on the phone, so the
 // start-up road runs once and every run of the benchmarks shares its view.
-MainView& Shared() {
-  static MainView* view = new MainView();
+CountedView& Shared() {
+  static CountedView* view = new CountedView();
   return *view;
 }
 
@@ -99,7 +91,7 @@ MainView& Shared() {
 // height above the app's eye; with `phoneTurning`, a pose a little different
 // in every frame.
 void RenderFrames(benchmark::State& state, float viewPitch, bool phoneCamera = false, bool phoneTurning = false) {
-  MainView& view = Shared();
+  CountedView& view = Shared();
   if (phoneCamera) {
     view.device.SetPose({kHeading, 0, 0});
     app::SimulatedWorld::HandTo(view.device);
@@ -211,7 +203,7 @@ BENCHMARK(BM_TileLoad)->ArgName("levels")->Arg(0)->Arg(1)->Unit(benchmark::kMill
 // the phone still, the labels in place, no pass running. A fixed count of
 // frames, so that an instruction count divides evenly.
 void BM_IdleFrame(benchmark::State& state) {
-  MainView& view = Shared();
+  CountedView& view = Shared();
   if (const std::string problem = view.Problem(); !problem.empty()) {
     state.SkipWithError(problem.c_str());
     return;
@@ -224,7 +216,7 @@ BENCHMARK(BM_IdleFrame)->Iterations(200)->Unit(benchmark::kMicrosecond);
 // The compass strip's before-render step: 361 marks and 16 names projected
 // and placed along the strip.
 void BM_CompassStripFrame(benchmark::State& state) {
-  MainView& view = Shared();
+  CountedView& view = Shared();
   auto* compass = FindObjectOfType<CompassBar>();
   if (!compass || !view.Problem().empty()) {
     state.SkipWithError("no compass strip in the main view");
@@ -237,7 +229,7 @@ BENCHMARK(BM_CompassStripFrame)->Unit(benchmark::kMicrosecond);
 
 // The outline pass alone, over that frame's depth.
 void BM_OutlinePass(benchmark::State& state) {
-  MainView& view = Shared();
+  CountedView& view = Shared();
   auto* outlines = FindObjectOfType<OutlinesPostprocessed>();
   if (!outlines || !view.Problem().empty()) {
     state.SkipWithError("no main view");

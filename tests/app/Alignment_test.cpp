@@ -12,10 +12,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/device/Device.h"
-#include "platform/services/ar.h"
-#include "platform/services/location.h"
 #include "platform/services/settings.h"
-#include "scenes/Scenes.h"
+#include "tests/support/MainView.h"
 #include "view/control/FOVSlider.h"
 #include "view/control/OutlinesPostprocessed.h"
 #include "view/peaks/Peak.h"
@@ -90,16 +88,15 @@ TEST(AlignmentLine, MedianWorstAndItsPixels) {
 // phone sees the world that the runner hands it.
 class AlignedViewTest : public ::testing::Test {
  protected:
-  AlignedViewTest() {
-    device.screen = {kWidth, kHeight, 440, {0, 0, kWidth, kHeight}};
-    device.location.SetFix(23.47009f, 120.95732f, 0, 5, 8);
-    device.location.StartSequence({{platform::LocationServiceStatus::Initializing, 0.5},
-                                   {platform::LocationServiceStatus::Running, 0}});
-    device.SetPose({0, 0, 0});
-    device.ar.state = platform::kArCheckingAvailability;
-    device.At(0.3, [](platform::device::Device& d) { d.ar.state = platform::kArReady; });
-    SimulatedWorld::HandTo(device);
-    scenes::RegisterAll();
+  static testing::MainPhone Phone() {
+    testing::MainPhone phone;
+    phone.width = kWidth;
+    phone.height = kHeight;
+    phone.more = [](platform::device::Device& d) {
+      d.SetPose({0, 0, 0});
+      SimulatedWorld::HandTo(d);
+    };
+    return phone;
   }
 
   void RunFor(double seconds) {
@@ -116,8 +113,9 @@ class AlignedViewTest : public ::testing::Test {
     return byId;
   }
 
-  platform::device::Device device;
-  platform::Engine engine{device};
+  testing::MainView view{Phone()};
+  platform::device::Device& device = view.device;
+  platform::Engine& engine = view.engine;
 };
 
 TEST_F(AlignedViewTest, AWiderFieldOfViewDrawsTheLabelsNearerTheCentreWhileTheSummitsStay) {

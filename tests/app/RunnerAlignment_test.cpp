@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/TempFolder.h"
+
 namespace orolume::app {
 namespace {
 
@@ -16,16 +18,14 @@ constexpr const char* kLine = "labels off their summits: ";
 
 // The runner's output, stderr folded in, in a data folder of its own.
 std::string RunRunner(const std::string& args) {
-  const std::string data =
-      (std::filesystem::temp_directory_path() / ("orolume-alignment-" + std::to_string(getpid()))).string();
-  std::filesystem::remove_all(data);
+  const testing::TempFolder temp{"alignment"};
+  const std::string data = temp.path();
   const std::string command = std::string(OROLUME_RUNNER) + " --photo none --data " + data + " " + args + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   std::array<char, 4096> buffer;
   while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
   pclose(pipe);
-  std::filesystem::remove_all(data);
   return output;
 }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace orolume::app {
 namespace {
 
@@ -36,9 +38,7 @@ Result RunRunner(const std::string& args, int limitSeconds = 0) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("orolume-" + name + "-" + std::to_string(getpid()))).string();
-}
+using orolume::testing::TempFolder;
 
 TEST(RunnerOptions, BadOptionsAreRefusedWithAReason) {
   const std::string tmp = std::filesystem::temp_directory_path().string();
@@ -158,12 +158,12 @@ TEST(RunnerOptions, ScreensOfPhonesAndTabletsInEitherHoldAreTaken) {
 }
 
 TEST(RunnerOptions, TheScreenshotMayReplaceAWritableFile) {
-  const std::string path = TempPath("shot") + ".png";
+  const TempFolder temp{"shot"};
+  const std::string path = temp / "shot.png";
   std::ofstream(path) << "old";
   Options o;
   EXPECT_FALSE(ParseOptions({"--screenshot", path}, o));
   EXPECT_EQ(o.screenshot, path);
-  std::filesystem::remove(path);
 }
 
 // What the runner prints from files and the app reaches a terminal without
@@ -231,8 +231,8 @@ std::vector<unsigned char> ReadPng(const std::string& path, int& width, int& hei
 // that happened to be drawn: a photo earlier on draws its own frame, without
 // the bars. The default run ends once the photo's white shutter has faded.
 TEST(RunnerProcess, TheDefaultScreenshotShowsTheLastFrameAfterThePhotosShutterFaded) {
-  const std::filesystem::path dir = TempPath("shot");
-  std::filesystem::create_directories(dir);
+  const TempFolder temp{"shot"};
+  const std::filesystem::path dir = temp.path();
   const std::string common = "--width 108 --height 234 --dpi 44 --data " + (dir / "data").string() +
                              " --pictures " + (dir / "pictures").string();
   const Result plain = RunRunner(common + " --photo none --screenshot " + (dir / "plain.png").string());
@@ -243,7 +243,6 @@ TEST(RunnerProcess, TheDefaultScreenshotShowsTheLastFrameAfterThePhotosShutterFa
   int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
   const auto a = ReadPng((dir / "plain.png").string(), w1, h1);
   const auto b = ReadPng((dir / "photo.png").string(), w2, h2);
-  std::filesystem::remove_all(dir);
   ASSERT_EQ(w1, 108);
   ASSERT_EQ(h1, 234);
   ASSERT_EQ(a.size(), b.size());
@@ -254,7 +253,8 @@ TEST(RunnerProcess, TheDefaultScreenshotShowsTheLastFrameAfterThePhotosShutterFa
 
 TEST(RunnerProcess, BadInputExitsWithCode2BeforeTheRun) {
   const std::string folder = std::filesystem::temp_directory_path().string();
-  const std::string big = TempPath("big");
+  const TempFolder temp{"big"};
+  const std::string big = temp / "big";
   {
     std::ofstream out(big);
     out << std::string(5 << 20, '#') << "\n";
@@ -278,16 +278,15 @@ TEST(RunnerProcess, BadInputExitsWithCode2BeforeTheRun) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("after"), std::string::npos) << "no frame ran: " << r.output;
   }
-  std::filesystem::remove(big);
 }
 
 // A small phone and few frames keep these runs short.
 constexpr const char* kSmallPhone = "--width 108 --height 234 --dpi 44";
 
 TEST(RunnerProcess, AGpsWaitOf0FindsTheFixAtOnce) {
-  const std::string data = TempPath("gps-wait");
+  const TempFolder temp{"gps-wait"};
+  const std::string data = temp.path();
   const Result r = RunRunner(std::string(kSmallPhone) + " --gps-wait 0 --photo none --seconds 1.5 --data " + data);
-  std::filesystem::remove_all(data);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("first map load step 2"), std::string::npos) << r.output;
 }
@@ -304,7 +303,8 @@ TEST(RunnerProcess, TheCompassStripReadsThePhonesHeadingWhateverTheSessionsStart
       {"--heading 45 --ar-yaw-offset 200 --roll 90 --width 234 --height 108", 45},
       {"--heading 200 --ar-yaw-offset 10 --roll 270 --width 234 --height 108", 200},
   };
-  const std::string data = TempPath("strip-heading");
+  const TempFolder temp{"strip-heading"};
+  const std::string data = temp.path();
   for (const Case& c : cases) {
     const Result r = RunRunner(std::string(kSmallPhone) + " " + c.args + " --photo none --seconds 3 --data " + data);
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -313,15 +313,14 @@ TEST(RunnerProcess, TheCompassStripReadsThePhonesHeadingWhateverTheSessionsStart
     const int shown = std::atoi(r.output.c_str() + at + 22);
     EXPECT_LE(std::abs(shown - c.heading), 1) << c.args << "\n" << r.output.substr(at, 40);
   }
-  std::filesystem::remove_all(data);
 }
 
 // The photo button is pressed by a tap at its centre through the screen: it
 // takes a photo once nothing lies over the button, and none while the
 // start-up screen still covers it.
 TEST(RunnerProcess, ThePhotoButtonIsTappedThroughTheScreen) {
-  const std::string dir = TempPath("photo-tap");
-  std::filesystem::create_directories(dir);
+  const TempFolder temp{"photo-tap"};
+  const std::string dir = temp.path();
   const std::string scenario = dir + "/photo.txt";
   std::ofstream(scenario) << "3.2 photo\n";
   struct Case {
@@ -338,14 +337,13 @@ TEST(RunnerProcess, ThePhotoButtonIsTappedThroughTheScreen) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("photo saved") != std::string::npos, c.saved) << c.args << "\n" << r.output;
   }
-  std::filesystem::remove_all(dir);
 }
 
 // Three fingers show the overlay only where the data folder holds "debug";
 // its button then writes a screenshot into the folder the runner names.
 TEST(RunnerProcess, TheDeveloperOverlayIsThereOnlyWithItsFolder) {
-  const std::string dir = TempPath("debug");
-  std::filesystem::create_directories(dir);
+  const TempFolder temp{"debug"};
+  const std::string dir = temp.path();
   const std::string scenario = dir + "/debug.txt";
   std::ofstream(scenario) << "3.2 fingers 3 54 117 0.2\n3.6 press DebugCanvas/Content/TakePicture\n";
   struct Case {
@@ -381,7 +379,6 @@ TEST(RunnerProcess, TheDeveloperOverlayIsThereOnlyWithItsFolder) {
   EXPECT_EQ(blocked.exitCode, 1) << blocked.output;
   EXPECT_NE(blocked.output.find("--debug: cannot make the folder " + dir + "/blocked/debug"), std::string::npos)
       << blocked.output;
-  std::filesystem::remove_all(dir);
 }
 
 // Where the closing report says how far the user turned the view by hand.
@@ -389,9 +386,9 @@ constexpr const char* kTurnedBy = "the view turned by hand ";
 
 // The README's swipe, late enough that the start-up screen has gone.
 TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
-  const std::string data = TempPath("drag");
+  const TempFolder temp{"drag"};
+  const std::string data = temp.path();
   const Result r = RunRunner("--photo none --drag 700,1200,300,1200,3.5,0.25 --data " + data);
-  std::filesystem::remove_all(data);
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const std::size_t before = r.output.find("before the drag:");
   const std::size_t after = r.output.find("after 480 frames");
@@ -428,7 +425,8 @@ TEST(RunnerProcess, TheReadmeDragTurnsTheView) {
 // Photos are named by the phone's clock: the machine's local time, unless a
 // run fixes it so that it repeats.
 TEST(RunnerProcess, ThePhonesClockIsTheMachinesUnlessFixed) {
-  const std::string dir = TempPath("clock");
+  const TempFolder temp{"clock"};
+  const std::string dir = temp.path();
   const std::string common = "--seconds 3.5 --data " + dir + "/data --pictures " + dir + "/pictures";
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -439,12 +437,11 @@ TEST(RunnerProcess, ThePhonesClockIsTheMachinesUnlessFixed) {
   EXPECT_NE(machine.output.find(std::string("/Orolume/") + today), std::string::npos) << machine.output;
   const Result fixed = RunRunner(common + " --clock 2030-12-31T23:00:00");
   EXPECT_NE(fixed.output.find("/Orolume/20301231_230003_"), std::string::npos) << fixed.output;
-  std::filesystem::remove_all(dir);
 }
 
 TEST(RunnerProcess, AnAppInTheBackgroundGetsNoTouchesUntilTheUserReturns) {
-  const std::string dir = TempPath("away");
-  std::filesystem::create_directories(dir);
+  const TempFolder temp{"away"};
+  const std::string dir = temp.path();
   const std::string common = "--back 2.5 --back 2.8 --seconds 5 --data " + dir + "/data --pictures " + dir + "/pictures";
   const Result away = RunRunner(common);
   EXPECT_EQ(away.exitCode, 0) << away.output;
@@ -463,15 +460,14 @@ TEST(RunnerProcess, AnAppInTheBackgroundGetsNoTouchesUntilTheUserReturns) {
   const Result back = RunRunner(common + " --photo none --scenario " + scenario);
   EXPECT_NE(back.output.find("the app is in front again"), std::string::npos) << back.output;
   EXPECT_NE(back.output.find("photo saved"), std::string::npos) << back.output;
-  std::filesystem::remove_all(dir);
 }
 
 // Both ways of quitting end the run there, with what a fixed frame count or
 // time would have run still to come: the start-up screen's close button, and
 // the back key once an install of the AR service was refused.
 TEST(RunnerProcess, AnAppThatQuitsEndsTheRunThere) {
-  const std::string dir = TempPath("quit");
-  std::filesystem::create_directories(dir);
+  const TempFolder temp{"quit"};
+  const std::string dir = temp.path();
   const std::string closed = dir + "/close.txt";
   std::ofstream(closed) << "0.1 ar unsupported\n1 press Loading/Panel/Button\n";
   struct Case {
@@ -489,15 +485,14 @@ TEST(RunnerProcess, AnAppThatQuitsEndsTheRunThere) {
     ASSERT_NE(quits, std::string::npos) << r.output;
     EXPECT_NE(r.output.find(c.ends, quits), std::string::npos) << r.output;
   }
-  std::filesystem::remove_all(dir);
 }
 
 // Refusals and states of the Parts that only the phone's answers produce:
 // the gallery refusing a save, a poor GPS accuracy, and a tracking loss whose
 // reason changes while the banner shows.
 TEST(RunnerProcess, EveryRefusalOfThePhoneIsReachable) {
-  const std::string dir = TempPath("refusals");
-  std::filesystem::create_directories(dir);
+  const TempFolder temp{"refusals"};
+  const std::string dir = temp.path();
   const std::string reasons = dir + "/reasons.txt";
   std::ofstream(reasons) << "4 tracking lost motion\n8.5 tracking lost light\n";
   const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
@@ -530,16 +525,15 @@ TEST(RunnerProcess, EveryRefusalOfThePhoneIsReachable) {
       EXPECT_EQ(r.output.find(never), std::string::npos) << c.args << ": " << never << "\n" << r.output;
     }
   }
-  std::filesystem::remove_all(dir);
 }
 
 // A drag made while the start-up screen still fades lands on that screen,
 // which takes it; the runner says where it went.
 TEST(RunnerProcess, ADragOnTheFadingStartUpScreenIsReported) {
-  const std::string data = TempPath("early-drag");
+  const TempFolder temp{"early-drag"};
+  const std::string data = temp.path();
   const Result early = RunRunner("--photo none --drag 700,1200,300,1200,2,0.25 --seconds 3 --data " + data);
   const Result late = RunRunner("--photo none --drag 700,1200,300,1200,3.5,0.25 --seconds 4 --data " + data);
-  std::filesystem::remove_all(data);
   EXPECT_NE(early.output.find("the drag from (700, 1200) lands on the start-up screen, which takes it"),
             std::string::npos)
       << early.output;
@@ -551,8 +545,8 @@ TEST(RunnerProcess, ADragOnTheFadingStartUpScreenIsReported) {
 // A second press on the photo button whose release comes while the first
 // photo is being taken is ignored by the button, and the runner says so.
 TEST(RunnerProcess, APhotoPressWhileAPhotoIsTakenIsReportedAsIgnored) {
-  const std::string dir = TempPath("photo-twice");
-  std::filesystem::create_directories(dir);
+  const TempFolder temp{"photo-twice"};
+  const std::string dir = temp.path();
   struct Case {
     const char* second;
     bool ignored;
@@ -565,18 +559,16 @@ TEST(RunnerProcess, APhotoPressWhileAPhotoIsTakenIsReportedAsIgnored) {
     EXPECT_EQ(r.output.find("the press is ignored") != std::string::npos, c.ignored) << c.second << "\n" << r.output;
     EXPECT_NE(r.output.find(c.ignored ? "1 photo saved" : "2 photos saved"), std::string::npos) << r.output;
   }
-  std::filesystem::remove_all(dir);
 }
 
 // A press on a label that is laid out but lies off the screen cannot reach
 // it, and the runner says so, as for a label that is not there at all.
 TEST(RunnerProcess, APressOnALabelOffTheScreenIsReported) {
-  const std::string dir = TempPath("peak-off");
-  std::filesystem::create_directories(dir);
+  const TempFolder temp{"peak-off"};
+  const std::string dir = temp.path();
   const std::string scenario = dir + "/peaks.txt";
   std::ofstream(scenario) << "3.5 peak 0\n4 peak 54\n";
   const Result r = RunRunner("--photo none --seconds 4.5 --data " + dir + "/data --scenario " + scenario);
-  std::filesystem::remove_all(dir);
   EXPECT_NE(r.output.find("no label of peak 0 to press"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("the label of peak 54 lies off the screen, at ("), std::string::npos) << r.output;
 }
@@ -586,7 +578,8 @@ TEST(RunnerProcess, APressOnALabelOffTheScreenIsReported) {
 // refused camera stops there; a new user's screen waits for a tap.
 TEST(RunnerProcess, ThePermissionScreenExplainsARefusalAndGoesOnOnceGranted) {
   const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
-  const std::string data = TempPath("permission");
+  const TempFolder temp{"permission"};
+  const std::string data = temp.path();
   const Result refused = RunRunner("--location denied --photo none --seconds 9 --data " + data + " --scenario " +
                                    examples + "permission.txt");
   EXPECT_EQ(refused.exitCode, 0) << refused.output;
@@ -610,14 +603,14 @@ TEST(RunnerProcess, ThePermissionScreenExplainsARefusalAndGoesOnOnceGranted) {
   EXPECT_EQ(camera.output.find("scene Map loads"), std::string::npos) << camera.output;
 
   const Result first = RunRunner("--new-user --photo none --seconds 2 --data " + data);
-  std::filesystem::remove_all(data);
   EXPECT_NE(first.output.find("permission screen shows, button \"開始使用\""), std::string::npos) << first.output;
   EXPECT_EQ(first.output.find("the phone asks for"), std::string::npos) << "nothing before the tap: " << first.output;
   EXPECT_EQ(first.output.find("scene Map loads"), std::string::npos) << first.output;
 }
 
 TEST(RunnerProcess, TheAdvertShowsWithConsentAndSaysWhyNotWithout) {
-  const std::string data = TempPath("ads");
+  const TempFolder temp{"ads"};
+  const std::string data = temp.path();
   const Result allowed = RunRunner("--verbose --photo none --seconds 8 --data " + data);
   std::filesystem::remove_all(data);
   EXPECT_EQ(allowed.exitCode, 0) << allowed.output;
@@ -630,7 +623,6 @@ TEST(RunnerProcess, TheAdvertShowsWithConsentAndSaysWhyNotWithout) {
   }
 
   const Result refused = RunRunner("--verbose --ads refuse --photo none --seconds 8 --data " + data);
-  std::filesystem::remove_all(data);
   EXPECT_EQ(refused.exitCode, 0) << refused.output;
   EXPECT_NE(refused.output.find("ads: consent refused"), std::string::npos) << refused.output;
   EXPECT_NE(refused.output.find("no advert: the user refused consent to ads, so none is requested"), std::string::npos)
@@ -642,8 +634,8 @@ TEST(RunnerProcess, TheAdvertShowsWithConsentAndSaysWhyNotWithout) {
 // Consent that changes after the flow: withdrawn, the banner goes and the
 // SDK's own refresh brings none back; given later, a banner loads.
 TEST(RunnerProcess, ConsentChangedLaterIsFollowed) {
-  const std::string dir = TempPath("consent");
-  std::filesystem::create_directories(dir);
+  const TempFolder temp{"consent"};
+  const std::string dir = temp.path();
   const std::string withdraw = dir + "/withdraw.txt", allow = dir + "/allow.txt";
   std::ofstream(withdraw) << "7 ads refuse\n8 ads refresh\n";
   std::ofstream(allow) << "8 ads allow\n";
@@ -658,14 +650,13 @@ TEST(RunnerProcess, ConsentChangedLaterIsFollowed) {
     at = given.output.find(says, at);
     ASSERT_NE(at, std::string::npos) << says << "\n" << given.output;
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(RunnerProcess, TheTrackingExampleWarnsExplainsAndStartsTheSessionOver) {
-  const std::string data = TempPath("tracking");
+  const TempFolder temp{"tracking"};
+  const std::string data = temp.path();
   const Result r = RunRunner("--photo none --seconds 13 --data " + data + " --scenario " +
                              std::string(OROLUME_SOURCE_DIR) + "/examples/tracking.txt");
-  std::filesystem::remove_all(data);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   std::size_t at = 0;
   for (const char* says : {"tracking banner \"手機移動速度過快\"", "tracking help panel opens", "tracking help panel closes",
@@ -679,7 +670,8 @@ TEST(RunnerProcess, TheTrackingExampleWarnsExplainsAndStartsTheSessionOver) {
 // goes off, the labels lose their altitudes, and a second run on the same
 // data folder starts with it off.
 TEST(RunnerProcess, TheSettingsExampleSwitchesTheAltitudesOffForGood) {
-  const std::string data = TempPath("settings");
+  const TempFolder temp{"settings"};
+  const std::string data = temp.path();
   const Result r = RunRunner("--photo none --seconds 7 --data " + data + " --scenario " +
                              std::string(OROLUME_SOURCE_DIR) + "/examples/settings.txt");
   EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -698,17 +690,16 @@ TEST(RunnerProcess, TheSettingsExampleSwitchesTheAltitudesOffForGood) {
   EXPECT_EQ(again.output.find("altitude \""), std::string::npos) << again.output;
 
   const Result fresh = RunRunner("--photo none --seconds 3 --data " + data);
-  std::filesystem::remove_all(data);
   EXPECT_NE(fresh.output.find("altitude \""), std::string::npos) << "a fresh phone shows them: " << fresh.output;
 }
 
 // The about example: the header's button opens the panel, a tap on its first
 // link opens the address that the link shows, and the back key closes it.
 TEST(RunnerProcess, TheAboutExampleOpensThePanelAndItsFirstLink) {
-  const std::string data = TempPath("about");
+  const TempFolder temp{"about"};
+  const std::string data = temp.path();
   const Result r = RunRunner("--photo none --seconds 7 --data " + data + " --scenario " +
                              std::string(OROLUME_SOURCE_DIR) + "/examples/about.txt");
-  std::filesystem::remove_all(data);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   std::size_t at = 0;
   for (const char* says : {"about panel opens", "the phone opens \"https://orolume.example\"", "about panel closes",
@@ -722,7 +713,8 @@ TEST(RunnerProcess, TheAboutExampleOpensThePanelAndItsFirstLink) {
 // The README's two scenario examples show what it says they show.
 TEST(RunnerProcess, TheReadmeScenariosShowACustomPositionAndAPeaksDetail) {
   const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
-  const std::string data = TempPath("examples");
+  const TempFolder temp{"examples"};
+  const std::string data = temp.path();
   const Result outside = RunRunner("--lat 35 --lon 139 --photo none --seconds 8 --data " + data + " --scenario " +
                                    examples + "outside.txt");
   EXPECT_EQ(outside.exitCode, 0) << outside.output;
@@ -738,7 +730,6 @@ TEST(RunnerProcess, TheReadmeScenariosShowACustomPositionAndAPeaksDetail) {
 
   const Result detail =
       RunRunner("--photo none --seconds 7 --data " + data + " --scenario " + examples + "detail.txt");
-  std::filesystem::remove_all(data);
   EXPECT_EQ(detail.exitCode, 0) << detail.output;
   for (const char* says : {"detail panel shows \"青湖尖\", \"海拔 3455m\", \"距離 16.400km\"",
                            "Android toast \"已將「青湖尖」複製到剪貼簿\"", "clipboard holds \"青湖尖\"",
@@ -752,7 +743,8 @@ TEST(RunnerProcess, TheReadmeScenariosShowACustomPositionAndAPeaksDetail) {
 // while the phone turns away.
 TEST(RunnerProcess, TheReadmeAdjusterScenariosShowTheirEffect) {
   const std::string examples = std::string(OROLUME_SOURCE_DIR) + "/examples/";
-  const std::string data = TempPath("adjusters");
+  const TempFolder temp{"adjusters"};
+  const std::string data = temp.path();
   const auto run = [&](const std::string& args) {
     std::filesystem::remove_all(data);
     return RunRunner("--photo none --heading 180 " + args + " --data " + data);
@@ -772,7 +764,6 @@ TEST(RunnerProcess, TheReadmeAdjusterScenariosShowTheirEffect) {
   EXPECT_GT(number(raised.output, raised.output.rfind(" peaks in sight")),
             number(plain.output, plain.output.find(" peaks in sight")));
   const Result frozen = RunRunner("--photo none --seconds 6 --data " + data + " --scenario " + examples + "freeze.txt");
-  std::filesystem::remove_all(data);
   EXPECT_NE(frozen.output.find("view frozen"), std::string::npos) << frozen.output;
   EXPECT_NE(frozen.output.find("compass strip heading 0°"), std::string::npos)
       << "the held attitude, though the phone turned to 120";
@@ -782,8 +773,8 @@ TEST(RunnerProcess, TheReadmeAdjusterScenariosShowTheirEffect) {
 // sequences; a world folder of the generated tiles and a doctored catalogue.
 TEST(RunnerProcess, CatalogueTextReachesTheTerminalWithoutControlCharacters) {
   namespace fs = std::filesystem;
-  const fs::path world = TempPath("escapes");
-  fs::create_directories(world);
+  const TempFolder temp{"escapes"};
+  const fs::path world = temp.path();
   const fs::path generated = fs::path(OROLUME_BINARY_DIR) / "world";
   for (const auto& entry : fs::directory_iterator(generated)) {
     if (entry.path().extension() == ".bin") fs::create_symlink(entry.path(), world / entry.path().filename());
@@ -798,7 +789,6 @@ TEST(RunnerProcess, CatalogueTextReachesTheTerminalWithoutControlCharacters) {
   }
   const Result r = RunRunner(std::string(kSmallPhone) + " --photo none --seconds 3 --data " + (world / "data").string() +
                              " --world " + world.string());
-  fs::remove_all(world);
   EXPECT_NE(r.output.find("[31m"), std::string::npos) << "the names, or the error quoting one, are shown: " << r.output;
   for (std::size_t i = 0; i < r.output.size(); ++i) {
     const auto c = static_cast<unsigned char>(r.output[i]);
@@ -811,7 +801,8 @@ TEST(RunnerProcess, CatalogueTextReachesTheTerminalWithoutControlCharacters) {
 // Without its catalogue the run names no peaks, says why, and fails.
 TEST(RunnerProcess, ACatalogueThatDidNotLoadIsReportedAndFailsTheRun) {
   namespace fs = std::filesystem;
-  const fs::path world = TempPath("no-catalogue");
+  const TempFolder temp{"no-catalogue"};
+  const fs::path world = temp.path();
   fs::create_directories(world / "empty");
   fs::create_directories(world / "bad");
   std::ofstream(world / "bad" / "peaks.csv") << "not,a,catalogue\n";
@@ -830,7 +821,6 @@ TEST(RunnerProcess, ACatalogueThatDidNotLoadIsReportedAndFailsTheRun) {
     EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find(" peaks\n"), std::string::npos) << "no count of empty slots: " << r.output;
   }
-  fs::remove_all(world);
 }
 
 // What the runner prints is what a person needs to follow the run: lines
@@ -839,7 +829,8 @@ TEST(RunnerProcess, ACatalogueThatDidNotLoadIsReportedAndFailsTheRun) {
 // developer's figures only when asked for.
 TEST(RunnerProcess, TheOutputReadsFromTopToBottom) {
   namespace fs = std::filesystem;
-  const fs::path dir = TempPath("readable");
+  const TempFolder temp{"readable"};
+  const fs::path dir = temp.path();
   fs::create_directories(dir / "world");
   for (const auto& entry : fs::directory_iterator(fs::path(OROLUME_BINARY_DIR) / "world")) {
     if (entry.path().filename() != "tile_8.bin") fs::create_symlink(entry.path(), dir / "world" / entry.path().filename());
@@ -891,13 +882,12 @@ TEST(RunnerProcess, TheOutputReadsFromTopToBottom) {
   const Result distance = RunRunner("--heading 180 --seconds 7 --photo none --data " + (dir / "data").string() +
                                     " --scenario " + examples + "distance.txt");
   EXPECT_LT(std::count(distance.output.begin(), distance.output.end(), '\n'), 120) << distance.output;
-  fs::remove_all(dir);
 }
 
 TEST(RunnerProcess, PrintsTheHubMetrics) {
-  const std::string data = std::filesystem::temp_directory_path() / ("orolume-runner-" + std::to_string(getpid()));
+  const TempFolder temp{"runner"};
+  const std::string data = temp.path();
   const Result r = RunRunner("--verbose --dpi 192 --safe-area 0,100,1080,2100 --frames 6 --data " + data);
-  std::filesystem::remove_all(data);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("after 6 frames"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("dpiScale 2\n"), std::string::npos) << r.output;
@@ -912,7 +902,8 @@ namespace orolume::app {
 namespace {
 
 TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
-  const std::string path = std::filesystem::temp_directory_path() / ("orolume-scenario-" + std::to_string(getpid()));
+  const TempFolder temp{"scenario"};
+  const std::string path = temp / "scenario";
   struct Case {
     std::string text;
     std::string says;  // empty: accepted
@@ -1035,17 +1026,16 @@ TEST(RunnerScenario, ReadsEventsAndNamesTheBadLine) {
       EXPECT_TRUE(events.empty()) << "a bad file adds no events";
     }
   }
-  std::filesystem::remove(path);
 }
 
 // A byte-order mark at the start of the file, as some editors write, is read
 // past.
 TEST(RunnerScenario, AByteOrderMarkAtTheStartIsReadPast) {
-  const std::string path = TempPath("bom-scenario");
+  const TempFolder temp{"bom-scenario"};
+  const std::string path = temp / "bom-scenario";
   std::ofstream(path) << "\xEF\xBB\xBF" "1 back\n2 photo\n";
   std::vector<ScenarioEvent> events;
   const auto error = ReadScenario(path, events, 1080, 2340);
-  std::filesystem::remove(path);
   ASSERT_FALSE(error) << *error;
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].kind, "back");
@@ -1055,7 +1045,8 @@ TEST(RunnerScenario, AByteOrderMarkAtTheStartIsReadPast) {
 // A folder or a device opens as a stream as well, and reads as nothing or
 // without end.
 TEST(RunnerScenario, OnlyARegularFileOfAFewMiBIsRead) {
-  const std::string big = TempPath("big-scenario");
+  const TempFolder temp{"big-scenario"};
+  const std::string big = temp / "big-scenario";
   {
     std::ofstream out(big);
     for (int i = 0; i < 300'000; ++i) out << "1 back # padding\n";  // 5.1 MB
@@ -1076,13 +1067,13 @@ TEST(RunnerScenario, OnlyARegularFileOfAFewMiBIsRead) {
     ASSERT_TRUE(error) << c.path;
     EXPECT_NE(error->find(c.says), std::string::npos) << *error;
   }
-  std::filesystem::remove(big);
 }
 
 // Taps are checked against the screen the options end up with, whatever
 // their order.
 TEST(RunnerScenario, TapsAreCheckedAgainstTheScreenOfTheOptions) {
-  const std::string path = TempPath("tap-scenario");
+  const TempFolder temp{"tap-scenario"};
+  const std::string path = temp / "tap-scenario";
   std::ofstream(path) << "1 tap 1500 100\n";
   Options wide;
   EXPECT_FALSE(ParseOptions({"--scenario", path, "--width", "2340", "--height", "1080"}, wide));
@@ -1091,7 +1082,6 @@ TEST(RunnerScenario, TapsAreCheckedAgainstTheScreenOfTheOptions) {
   const auto error = ParseOptions({"--scenario", path}, narrow);
   ASSERT_TRUE(error);
   EXPECT_NE(error->find(path + ":1: a tap lies on the screen"), std::string::npos) << *error;
-  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@
 #include "platform/device/Device.h"
 #include "platform/services/settings.h"
 #include "scenes/Builder.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
+#include "tests/support/TempFolder.h"
 #include "view/geo/LoadingTerrain.h"
 
 namespace orolume {
@@ -29,15 +30,9 @@ namespace fs = std::filesystem;
 class PerformanceTest : public ::testing::Test {
  protected:
   PerformanceTest() {
-    char pattern[] = "/tmp/orolume-watch-XXXXXX";
-    if (mkdtemp(pattern)) folder = pattern;
     device.app.dataFolder = folder;
   }
-  ~PerformanceTest() override {
-    PlayerPrefs::Close();
-    if (!folder.empty()) fs::remove_all(folder);
-  }
-  void SetUp() override { ASSERT_FALSE(folder.empty()); }
+  ~PerformanceTest() override { PlayerPrefs::Close(); }
 
   void Boot(int storedPerformance = -1) {
     if (storedPerformance >= 0) {
@@ -61,7 +56,8 @@ class PerformanceTest : public ::testing::Test {
     } while (watch->count != 0);
   }
 
-  std::string folder;
+  testing::TempFolder temp{"watch"};
+  const std::string folder = temp.path();
   device::Device device;
   Engine engine{device};
   Setting* setting = nullptr;

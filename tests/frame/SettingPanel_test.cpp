@@ -22,7 +22,7 @@
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
 #include "platform/world/terrain.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "tests/support/Rects.h"
 #include "view/geo/Map.h"
 #include "view/peaks/PeakPoint.h"

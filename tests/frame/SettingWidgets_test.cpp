@@ -27,6 +27,7 @@
 #include "platform/ui/ui_controls.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
+#include "tests/support/TempFolder.h"
 
 namespace orolume {
 namespace {
@@ -209,15 +210,7 @@ class Widgets {
 
 class SettingWidgetsTest : public ::testing::Test {
  protected:
-  SettingWidgetsTest() {
-    char pattern[] = "/tmp/orolume-widgets-XXXXXX";
-    if (mkdtemp(pattern)) folder = pattern;
-  }
-  ~SettingWidgetsTest() override {
-    widgets.reset();
-    if (!folder.empty()) fs::remove_all(folder);
-  }
-  void SetUp() override { ASSERT_FALSE(folder.empty()); }
+  ~SettingWidgetsTest() override { widgets.reset(); }
 
   // A fresh phone in place of the last one.
   Widgets& Make(const Stance& stance = kPortrait, float scale = 1) {
@@ -226,7 +219,8 @@ class SettingWidgetsTest : public ::testing::Test {
     return *widgets;
   }
 
-  std::string folder;
+  testing::TempFolder temp{"widgets"};
+  const std::string folder = temp.path();
   std::unique_ptr<Widgets> widgets;
 };
 

@@ -23,6 +23,7 @@
 #include "scenes/Builder.h"
 #include "scenes/Scenes.h"
 #include "scenes/SettingPanel.h"
+#include "tests/support/TempFolder.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PresentPeak.h"
 
@@ -52,8 +53,6 @@ std::string ReadBytes(const std::string& path) {
 class SettingTest : public ::testing::Test {
  protected:
   SettingTest() {
-    char pattern[] = "/tmp/orolume-setting-XXXXXX";
-    if (mkdtemp(pattern)) folder = pattern;
     device.app.dataFolder = folder;
     // Statics live for the whole process; every case starts from their initial values.
     Setting::fontSize = 60;
@@ -70,12 +69,7 @@ class SettingTest : public ::testing::Test {
     material->SetFloat("_Shadow", kUnset);
     material->SetFloat("_Contrast", kUnset);
   }
-  ~SettingTest() override {
-    PlayerPrefs::Close();
-    if (!folder.empty()) fs::remove_all(folder);
-  }
-
-  void SetUp() override { ASSERT_FALSE(folder.empty()); }
+  ~SettingTest() override { PlayerPrefs::Close(); }
 
   void Prefill(const Stored& stored) {
     ASSERT_TRUE(PlayerPrefs::Open(folder)) << PlayerPrefs::LastError();
@@ -117,7 +111,8 @@ class SettingTest : public ::testing::Test {
 
   float Alpha() const { return material->GetFloat("_Alpha"); }
 
-  std::string folder;
+  testing::TempFolder temp{"setting"};
+  const std::string folder = temp.path();
   device::Device device;
   Engine engine{device};
   std::shared_ptr<Material> material = std::make_shared<Material>();

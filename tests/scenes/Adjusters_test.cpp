@@ -9,7 +9,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "startup/Tracking.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 
 namespace orolume {
 namespace {

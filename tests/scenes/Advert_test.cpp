@@ -12,7 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_draw.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/geo/LoadingTerrain.h"
 
 namespace orolume {

@@ -12,7 +12,7 @@
 #include "platform/ui/ui_icon.h"
 #include "scenes/Scenes.h"
 #include "scenes/Permission.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 
 namespace orolume {
 namespace {

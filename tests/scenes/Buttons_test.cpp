@@ -11,7 +11,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "startup/About.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/control/Locking.h"
 #include "view/geo/GPSInfo.h"
 #include "view/peaks/Detail.h"

@@ -6,7 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_controls.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/geo/GPS.h"
 #include "view/geo/GPSInfo.h"
 

@@ -8,7 +8,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"
 #include "view/peaks/PresentPeak.h"

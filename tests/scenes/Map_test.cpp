@@ -14,7 +14,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "tests/support/Rects.h"
 #include "view/control/TakePicture.h"
 #include "view/control/HorizontalSlider.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_text.h"
 #include "startup/Tracking.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/control/TakePicture.h"
 #include "view/peaks/Detail.h"
 #include "view/peaks/Peak.h"

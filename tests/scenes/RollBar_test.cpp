@@ -7,7 +7,7 @@
 #include "frame/Header.h"
 #include "frame/UI.h"
 #include "platform/ui/rect_transform.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/control/Controller.h"
 #include "view/control/RollBar.h"
 #include "view/geo/LoadingTerrain.h"

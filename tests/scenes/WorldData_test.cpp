@@ -21,6 +21,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/text.h"
 #include "platform/device/Device.h"
+#include "tests/support/TempFolder.h"
 #include "view/geo/Map.h"
 
 namespace orolume::scenes {
@@ -32,22 +33,7 @@ using ::testing::StartsWith;
 constexpr float kTileSide = 81920;
 constexpr int kRealTiles[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 18};
 
-// A folder of its own for each test process.
-class TempFolder {
- public:
-  TempFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("orolume_world_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
+using orolume::testing::TempFolder;
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -87,7 +73,7 @@ std::string TileBytes(const TileFields& f) {
 }
 
 TEST(ReadTile, RoundTripsEveryFieldAndScalesTheHeights) {
-  TempFolder folder;
+  TempFolder folder{"world"};
   const std::string path = folder / "tile_7.bin";
   WriteFile(path, TileBytes({}));
   TileHeights out;
@@ -140,7 +126,7 @@ TEST(ReadTile, RefusesEachKindOfBadFileAndKeepsTheOldResult) {
       {"placeholder tile", with([](TileFields& f) { f.tile = 13; }), "tile_13.bin", "no tile 13"},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
+    TempFolder folder{"world"};
     const std::string path = folder / c.fileName;
     if (!c.file.empty()) WriteFile(path, c.file);
     TileHeights out;
@@ -157,7 +143,7 @@ TEST(ReadTile, RefusesEachKindOfBadFileAndKeepsTheOldResult) {
 }
 
 TEST(ReadTile, RefusesAFileNameThatNamesNoTile) {
-  TempFolder folder;
+  TempFolder folder{"world"};
   const std::string path = folder / "tile_seven.bin";
   WriteFile(path, TileBytes({}));
   TileHeights out;
@@ -197,7 +183,7 @@ std::vector<StandIn> StandIns(const std::string& tooLarge) {
 
 TEST(ReadTile, RefusesWhatIsNotATileFileWithoutReadingIt) {
   for (const StandIn& c : StandIns("too large: 8589934592 bytes, the header makes it 50 (file damaged)")) {
-    TempFolder folder;
+    TempFolder folder{"world"};
     const std::string path = folder / "tile_7.bin";
     c.make(path, TileBytes({}));
     TileHeights out;
@@ -248,7 +234,7 @@ std::string Join(const std::vector<std::string>& lines) {
 }
 
 TEST(ReadCatalogue, RoundTripsEveryFieldAndPlacesEachSummitOnItsTile) {
-  TempFolder folder;
+  TempFolder folder{"world"};
   const std::string path = folder / "peaks.csv";
   const std::vector<std::string> lines = ValidLines();
   WriteFile(path, Join(lines));
@@ -310,7 +296,7 @@ TEST(ReadCatalogue, RefusesAMalformedOrContractBreakingLineAndReturnsNothing) {
     for (const std::size_t at : {std::size_t{0}, std::size_t{700}, std::size_t{1634}}) {
       // A blank last line closes the file; see the accepted forms below.
       if (c.line.empty() && at == 1634) continue;
-      TempFolder folder;
+      TempFolder folder{"world"};
       const std::string path = folder / "peaks.csv";
       std::vector<std::string> lines = ValidLines();
       lines[at] = c.line;
@@ -345,7 +331,7 @@ TEST(ReadCatalogue, RefusesABadFileAsAWhole) {
       {"only 1634 peaks", Join(tooFew), ": ", "1634 peaks, at least 1635 needed"},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
+    TempFolder folder{"world"};
     const std::string path = folder / "peaks.csv";
     if (c.text != "-") WriteFile(path, c.text);
     std::vector<Peak::PeakData> out;
@@ -399,7 +385,7 @@ TEST(ReadCatalogue, TakesLineEndsByteOrderMarkBlankLastLineAndQuotedFields) {
       {"quoted fields with CRLF", crlf(Join(quotedLines)), quotedNamesCrlf},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
+    TempFolder folder{"world"};
     const std::string path = folder / "peaks.csv";
     WriteFile(path, c.text);
     std::vector<Peak::PeakData> out;
@@ -433,7 +419,7 @@ TEST(ReadCatalogue, RefusesMisplacedQuotesAtTheirLine) {
       {"carriage return in a field", "雲嶺山,23\r.5" + rest.substr(rest.find(',', 1)), 0, "lat '23\\r.5' is not a number"},
   };
   for (const Case& c : cases) {
-    TempFolder folder;
+    TempFolder folder{"world"};
     const std::string path = folder / "peaks.csv";
     std::vector<std::string> lines = ValidLines();
     lines[700] = c.line;
@@ -450,7 +436,7 @@ TEST(ReadCatalogue, RefusesMisplacedQuotesAtTheirLine) {
 
 TEST(ReadCatalogue, RefusesWhatIsNotACatalogueFileWithoutReadingIt) {
   for (const StandIn& c : StandIns("too large: 8589934592 bytes, at most 16777216")) {
-    TempFolder folder;
+    TempFolder folder{"world"};
     const std::string path = folder / "peaks.csv";
     c.make(path, Join(ValidLines()));
     std::vector<Peak::PeakData> out;
@@ -466,7 +452,7 @@ TEST(LoadCatalogue, TellsWhetherTheCatalogueLoadedAndWhyNot) {
   platform::device::Device device;
   platform::Engine engine{device};
   const std::string built = WorldFolder();
-  TempFolder folder;
+  TempFolder folder{"world"};
   struct Case {
     const char* name;
     std::string world;

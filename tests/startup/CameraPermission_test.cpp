@@ -17,7 +17,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_text.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/control/TakePicture.h"
 
 namespace orolume {

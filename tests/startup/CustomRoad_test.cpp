@@ -14,7 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_text.h"
 #include "startup/Loading.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/geo/GPS.h"
 #include "view/geo/GPSInfo.h"
 #include "view/geo/Map.h"

@@ -15,7 +15,7 @@
 #include "platform/render/render.h"
 #include "platform/services/ar.h"
 #include "platform/ui/rect_transform.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "tests/support/Png.h"
 #include "view/control/Controller.h"
 #include "view/control/OutlinesPostprocessed.h"

@@ -11,7 +11,7 @@
 #include "scenes/Permission.h"
 #include "startup/CheckPermission.h"
 #include "startup/Loading.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"
 

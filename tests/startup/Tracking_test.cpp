@@ -15,7 +15,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "scenes/Tracking.h"
 #include "startup/TrackingInfo.h"
 #include "view/control/CompassBar.h"

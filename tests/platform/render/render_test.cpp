@@ -22,6 +22,7 @@
 #include "platform/world/terrain.h"
 #include "tests/support/FileLimit.h"
 #include "tests/support/Png.h"
+#include "tests/support/TempFolder.h"
 
 namespace orolume::platform {
 namespace {
@@ -478,7 +479,8 @@ TEST(ImageIo, WritesTheTopRowFirst) {
   image.SetPixel(0, 0, {10, 20, 30, 255});
   image.SetPixel(2, 0, {200, 0, 0, 128});
   image.SetPixel(1, 1, {0, 250, 5, 255});
-  const std::string path = ::testing::TempDir() + "render_test.png";
+  const ::orolume::testing::TempFolder temp{"render"};
+  const std::string path = temp / "render_test.png";
   std::string error;
   ASSERT_TRUE(WritePng(image, path, &error)) << error;
 
@@ -515,9 +517,8 @@ TEST(WritePng, AFullDiskOrAKillMidWriteLeavesThePictureWholeOrUntouched) {
     for (const bool earlier : {false, true}) {
       SCOPED_TRACE(std::string(past == PastTheLimit::kWriteFails ? "full disk" : "killed") +
                    (earlier ? ", over an earlier picture" : ", a new name"));
-      const fs::path folder = fs::path(::testing::TempDir()) / "orolume-write-png";
-      fs::remove_all(folder);
-      fs::create_directories(folder);
+      const ::orolume::testing::TempFolder temp{"write-png"};
+      const fs::path folder = temp.path();
       const std::string path = (folder / "screen.png").string();
       std::string error;
       if (earlier) {
@@ -546,7 +547,6 @@ TEST(WritePng, AFullDiskOrAKillMidWriteLeavesThePictureWholeOrUntouched) {
       EXPECT_EQ(::orolume::testing::DecodePng(path).width, 64);
       EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
           << "the killed write's temporary file is gone";
-      fs::remove_all(folder);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "tests/support/Jpeg.h"
+#include "tests/support/TempFolder.h"
 
 namespace orolume::platform {
 namespace {
@@ -46,13 +47,10 @@ std::string ReadBytes(const fs::path& path) { return orolume::testing::ReadBytes
 class GalleryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orolume-gallery-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = temp_.path();
     pictures_ = root_ / "Pictures";
     device.app.picturesFolder = pictures_.string();
   }
-  void TearDown() override { fs::remove_all(root_); }
 
   int Save(const std::string& album, const std::string& fileName, const Texture2D& image = Texture2D(16, 16)) {
     return Gallery::SaveImageToGallery(image, album, fileName, [this](bool success, const std::string& path) {
@@ -69,6 +67,7 @@ class GalleryTest : public ::testing::Test {
     return files;
   }
 
+  testing::TempFolder temp_{"gallery"};
   fs::path root_;
   fs::path pictures_;
   device::Device device;

@@ -11,6 +11,7 @@
 #include "platform/device/Device.h"
 #include "tests/support/FileLimit.h"
 #include "tests/support/Png.h"
+#include "tests/support/TempFolder.h"
 
 namespace orolume::platform {
 namespace {
@@ -37,14 +38,12 @@ std::string ReadAll(const fs::path& path) {
 class ScreenshotsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orolume-screenshots-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = temp_.path();
     folder_ = root_ / "shots";
     device.screenshots.folder = folder_.string();
   }
-  void TearDown() override { fs::remove_all(root_); }
 
+  testing::TempFolder temp_{"screenshots"};
   fs::path root_;
   fs::path folder_;
   device::Device device;

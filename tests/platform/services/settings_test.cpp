@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "tests/support/TempFolder.h"
 
 namespace orolume::platform {
 namespace {
@@ -103,9 +104,6 @@ void AsUnprivileged(const std::function<void()>& body) {
 class PlayerPrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orolume-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
     Debug::SetSink([this](LogLevel level, const std::string& text) {
       if (level == LogLevel::Error) errors_.push_back(text);
     });
@@ -114,8 +112,8 @@ class PlayerPrefsTest : public ::testing::Test {
   void TearDown() override {
     PlayerPrefs::Close();
     Debug::SetSink({});
+    // A case may have taken the folder's rights away; without them it could not be removed.
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(folder_);
   }
 
   std::string DbPath() const { return folder_ + "/" + std::string(PlayerPrefs::kFileName); }
@@ -125,7 +123,8 @@ class PlayerPrefsTest : public ::testing::Test {
     ASSERT_TRUE(PlayerPrefs::Open(folder_)) << PlayerPrefs::LastError();
   }
 
-  std::string folder_;
+  testing::TempFolder temp_{"settings"};
+  std::string folder_ = temp_.path();
   std::vector<std::string> errors_;
 };
 

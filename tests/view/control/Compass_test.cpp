@@ -14,7 +14,7 @@
 #include "frame/Header.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/Scenes.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/control/Controller.h"
 #include "view/control/Locking.h"
 

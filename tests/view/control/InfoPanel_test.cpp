@@ -17,7 +17,7 @@
 #include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
 #include "scenes/InfoPanel.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/geo/GPS.h"
 
 namespace orolume {

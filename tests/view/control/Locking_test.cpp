@@ -16,7 +16,7 @@
 #include "platform/services/location.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/Locking.h"
-#include "tests/scenes/MainScene.h"
+#include "tests/support/MainScene.h"
 #include "view/control/Compass.h"
 #include "view/control/Controller.h"
 #include "view/control/LockingHint.h"

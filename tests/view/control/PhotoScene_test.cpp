@@ -1,7 +1,6 @@
 // A photo through the real main scene on a tiny phone, taken by a tap on the
 // photo button: what the gallery gets next to what the screen showed before.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
@@ -9,15 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/ar.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
-#include "platform/services/location.h"
+#include "platform/device/Device.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "scenes/Scenes.h"
 #include "startup/Loading.h"
 #include "tests/support/Jpeg.h"
+#include "tests/support/MainView.h"
+#include "tests/support/TempFolder.h"
 #include "view/control/TakePicture.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"
@@ -58,31 +56,29 @@ Box ScreenBox(const RectTransform& rt) {
 
 class PhotoSceneTest : public ::testing::Test {
  protected:
-  static device::Device& Configure(device::Device& d, const std::string& folder) {
-    d.screen = {kW, kH, 88, Rect{0, 0, kW, kH}};
-    d.app.picturesFolder = folder;
+  static testing::MainPhone Phone(const std::string& folder) {
+    testing::MainPhone phone;
+    phone.width = kW;
+    phone.height = kH;
+    phone.dpi = 88;
+    phone.picturesFolder = folder;
     // No banner advert raises the footer between the frames compared: its user refused consent.
-    d.ads.userConsents = false;
+    phone.more = [](device::Device& d) { d.ads.userConsents = false; };
     // The highest summit, looking over a hundred peaks.
-    d.location.SetFix(23.2432108528011f, 121.119224741391f, 0, 5, 8);
-    d.location.StartSequence({{LocationServiceStatus::Initializing, 0.5}, {LocationServiceStatus::Running, 0}});
-    d.ar.cameraRotation = Quaternion::Euler(0, 200, 0);
-    d.ar.state = kArCheckingAvailability;
-    d.At(0.3, [](device::Device& dev) { dev.ar.state = kArReady; });
-    scenes::RegisterAll();
-    return d;
+    phone.latitude = 23.2432108528011f;
+    phone.longitude = 121.119224741391f;
+    phone.heading = 200;
+    return phone;
   }
-  ~PhotoSceneTest() override { std::filesystem::remove_all(folder); }
 
-  std::string folder =
-      (std::filesystem::temp_directory_path() / ("orolume-scene-photo-" + std::to_string(::getpid()))).string();
-  device::Device device;
-  Engine engine{Configure(device, folder)};
+  testing::TempFolder temp{"scene-photo"};
+  testing::MainView view{Phone(temp.path())};
+  device::Device& device = view.device;
+  Engine& engine = view.engine;
 };
 
 TEST_F(PhotoSceneTest, ThePhotoHasTheLabelsAndNotTheBars) {
-  engine.Boot("Map");
-  engine.Advance(3);
+  view.Start();
   ASSERT_FALSE(Loading::open) << "the main view is up";
   auto* photo = FindObjectOfType<TakePicture>();
   const Peak* peak = FindObjectOfType<Peak>();

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/view/control/RulerScene.h"
+#include "tests/support/RulerScene.h"
 
 namespace orolume {
 namespace {

@@ -9,7 +9,7 @@
 #include <tuple>
 #include <utility>
 
-#include "tests/view/control/RulerScene.h"
+#include "tests/support/RulerScene.h"
 
 namespace orolume {
 namespace {

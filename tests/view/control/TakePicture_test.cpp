@@ -19,6 +19,7 @@
 #include "view/geo/GPS.h"
 #include "view/geo/GPSInfo.h"
 #include "platform/services/location.h"
+#include "tests/support/TempFolder.h"
 
 namespace orolume {
 namespace {
@@ -97,7 +98,6 @@ class CaptureTest : public ::testing::Test {
   CaptureTest() {
     device.screen = {40, 30, 96, Rect{0, 0, 40, 30}};
     device.app.picturesFolder = folder;
-    std::filesystem::create_directories(folder);
     GameObject::Create("UI")->AddComponent<UI>();
     GameObject* canvas = GameObject::CreateUI("Canvas");
     canvas->AddComponent<Canvas>();
@@ -111,7 +111,6 @@ class CaptureTest : public ::testing::Test {
     photo->shutter->alpha = 0;
     engine.Frame();
   }
-  ~CaptureTest() override { std::filesystem::remove_all(folder); }
 
   Image* Square(const char* name, GameObject* parent, Vector2 centre, Color color) {
     GameObject* g = GameObject::CreateUI(name, parent);
@@ -130,8 +129,8 @@ class CaptureTest : public ::testing::Test {
     engine.Frame();
   }
 
-  std::string folder =
-      (std::filesystem::temp_directory_path() / ("orolume-photo-" + std::to_string(::getpid()))).string();
+  testing::TempFolder temp{"photo"};
+  const std::string folder = temp.path();
   device::Device device;
   Engine engine{device};
   Image* hidden = nullptr;

@@ -25,6 +25,7 @@
 #include "scenes/Builder.h"
 #include "scenes/CustomLocation.h"
 #include "startup/Loading.h"
+#include "tests/support/TempFolder.h"
 #include "view/geo/GPS.h"
 #include "view/geo/Map.h"
 #include "view/geo/OutOfRange.h"
@@ -144,16 +145,10 @@ class Phone {
 
 class GPSInfoTest : public ::testing::Test {
  protected:
-  GPSInfoTest() {
-    char pattern[] = "/tmp/orolume-gpsinfo-XXXXXX";
-    if (mkdtemp(pattern)) folder = pattern;
-  }
   ~GPSInfoTest() override {
     phone.reset();
     PlayerPrefs::Close();
-    if (!folder.empty()) fs::remove_all(folder);
   }
-  void SetUp() override { ASSERT_FALSE(folder.empty()); }
 
   Phone& Make(const Stored& stored = {}) {
     phone.reset();
@@ -175,7 +170,8 @@ class GPSInfoTest : public ::testing::Test {
     return PlayerPrefs::GetInt(key, -100);
   }
 
-  std::string folder;
+  testing::TempFolder temp{"gpsinfo"};
+  const std::string folder = temp.path();
   std::unique_ptr<Phone> phone;
 };
 

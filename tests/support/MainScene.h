@@ -2,19 +2,16 @@
 // The real main scene on a scripted phone, run until the start-up screen has
 // closed and the view shows its labels; taps go through the simulated screen.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/device/Device.h"
-#include "platform/services/ar.h"
-#include "platform/services/location.h"
-#include "scenes/Scenes.h"
 #include "startup/Loading.h"
+#include "tests/support/MainView.h"
+#include "tests/support/TempFolder.h"
 
 namespace orolume::testing {
 
@@ -27,23 +24,22 @@ class MainSceneTest : public ::testing::Test {
   static constexpr float kBottomInset = 60;
   static constexpr double kTapSeconds = 0.6;  // past the confirmed-tap window
 
-  static platform::device::Device& Configure(platform::device::Device& d, const std::string& folder) {
-    d.screen = {kWidth, kHeight, kDpi, platform::Rect{0, kBottomInset, kWidth, kHeight - kBottomInset}};
-    d.app.picturesFolder = folder;
-    // The default position, on a summit: the present-peak bar shows it.
-    d.location.SetFix(23.47009f, 120.95732f, 0, 5, 8);
-    d.location.StartSequence(
-        {{platform::LocationServiceStatus::Initializing, 0.5}, {platform::LocationServiceStatus::Running, 0}});
-    d.ar.state = platform::kArCheckingAvailability;
-    d.At(0.3, [](platform::device::Device& dev) { dev.ar.state = platform::kArReady; });
-    scenes::RegisterAll();
-    return d;
+  static MainPhone Phone(const std::string& folder) {
+    MainPhone phone;
+    phone.width = kWidth;
+    phone.height = kHeight;
+    phone.dpi = kDpi;
+    phone.bottomInset = kBottomInset;
+    phone.picturesFolder = folder;
+    return phone;
   }
-  ~MainSceneTest() override { std::filesystem::remove_all(folder); }
+  // A second phone like this one, for a second run.
+  static platform::device::Device& Configure(platform::device::Device& d, const std::string& folder) {
+    return MainView::SetUp(d, Phone(folder));
+  }
 
   void StartView() {
-    engine.Boot("Map");
-    engine.Advance(3);
+    view.Start();
     ASSERT_FALSE(Loading::open) << "the main view is up";
   }
 
@@ -77,10 +73,12 @@ class MainSceneTest : public ::testing::Test {
     }
   }
 
-  std::string folder =
-      (std::filesystem::temp_directory_path() / ("orolume-main-scene-" + std::to_string(::getpid()))).string();
-  platform::device::Device device;
-  platform::Engine engine{Configure(device, folder)};
+  // Made first and removed last, after the engine has closed what it wrote there.
+  TempFolder temp{"main-scene"};
+  const std::string folder = temp.path();
+  MainView view{Phone(folder)};
+  platform::device::Device& device = view.device;
+  platform::Engine& engine = view.engine;
 };
 
 }  // namespace orolume::testing

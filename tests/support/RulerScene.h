@@ -4,9 +4,7 @@
 // settings store lives in a temporary folder. Touches go through the
 // simulated screen, one event a frame.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,6 +19,7 @@
 #include "platform/ui/ui.h"
 #include "scenes/Builder.h"
 #include "scenes/Rulers.h"
+#include "tests/support/TempFolder.h"
 #include "view/control/FOVSlider.h"
 #include "view/control/HorizontalSlider.h"
 #include "view/control/RulerSelector.h"
@@ -34,8 +33,6 @@ class RulerScene : public ::testing::Test {
   static constexpr int kWidth = 1024, kHeight = 2048;
 
   explicit RulerScene(float dpi) {
-    char pattern[] = "/tmp/orolume-rulers-XXXXXX";
-    if (mkdtemp(pattern)) folder = pattern;
     device.app.dataFolder = folder;
     device.screen = {kWidth, kHeight, dpi, platform::Rect{0, 0, kWidth, kHeight}};
     // Statics live for the whole process; every case starts from their initial values.
@@ -49,11 +46,7 @@ class RulerScene : public ::testing::Test {
     Setting::showLine = false;
     Setting::lineRateTween = platform::Tween();
   }
-  ~RulerScene() override {
-    platform::PlayerPrefs::Close();
-    if (!folder.empty()) std::filesystem::remove_all(folder);
-  }
-  void SetUp() override { ASSERT_FALSE(folder.empty()); }
+  ~RulerScene() override { platform::PlayerPrefs::Close(); }
 
   // Values in the file before the scene starts.
   void StoreFloat(const std::string& key, float v) {
@@ -109,7 +102,8 @@ class RulerScene : public ::testing::Test {
   // The ruler's own value, which each kind's static of the same name hides.
   static float ValueOf(const RulerSlider* ruler) { return ruler->RulerSlider::value; }
 
-  std::string folder;
+  TempFolder temp{"rulers"};
+  const std::string folder = temp.path();
   platform::device::Device device;
   platform::Engine engine{device};
   std::shared_ptr<platform::Material> material = std::make_shared<platform::Material>();
