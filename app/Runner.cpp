@@ -35,7 +35,7 @@
 #include "platform/services/location.h"
 #include "platform/services/permission.h"
 #include "platform/services/settings.h"
-#include "scenes/Permission.h"
+#include "scenes/PermissionScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"
 #include "startup/Advertisement.h"

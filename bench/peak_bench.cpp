@@ -29,6 +29,7 @@
 #include "platform/world/terrain.h"
 #include "platform/ui/ui.h"
 #include "scenes/Scenes.h"
+#include "scenes/PeakPointTree.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/Map.h"
 #include "view/peaks/Peak.h"
@@ -101,7 +102,7 @@ class World {
       GameObject* canvas = GameObject::CreateUI("Crowd Canvas");
       canvas->AddComponent<Canvas>();
       canvas->SetActive(false);
-      labelTemplate_ = scenes::BuildLabelTemplate(canvas);
+      labelTemplate_ = scenes::BuildPeakPointTree(canvas);
       labelCanvas_ = canvas;
     }
     GameObject* holder = GameObject::Create("Crowd");

@@ -21,8 +21,8 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
-#include "scenes/Scenes.h"
-#include "scenes/SettingPanel.h"
+#include "scenes/HeaderFooterToastAndPresentPeakTrees.h"
+#include "scenes/SettingAndLayerButtonTrees.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PresentPeak.h"
 
@@ -90,10 +90,10 @@ class SettingTest : public ::testing::Test {
       canvas->AddComponent<Canvas>();
       surface = scenes::Panel("TouchSurface", canvas);
       surface->AddComponent<Image>()->color = Color(0, 0, 0, 0);
-      bar = scenes::BuildPresentPeak(surface);
+      bar = scenes::BuildPresentPeakTree(surface);
       peak = scenes::Node("Map")->AddComponent<Peak>();
       peak->presentPeak = bar;
-      setting = scenes::BuildSettingPanel(canvas, surface, peak, material);
+      setting = scenes::BuildSettingTree(canvas, surface, peak, material);
       if (!gridActive) setting->grid->SetActive(false);
     });
     engine.Boot("SettingTest");

@@ -11,7 +11,7 @@
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_icon.h"
 #include "scenes/Scenes.h"
-#include "scenes/Permission.h"
+#include "scenes/PermissionScene.h"
 #include "tests/scenes/MainScene.h"
 
 namespace orolume {

@@ -22,7 +22,7 @@
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_text.h"
 #include "platform/ui/web_view.h"
-#include "scenes/Permission.h"
+#include "scenes/PermissionScene.h"
 #include "scenes/Scenes.h"
 
 namespace orolume {

@@ -8,7 +8,7 @@
 #include "platform/services/settings.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_text.h"
-#include "scenes/Permission.h"
+#include "scenes/PermissionScene.h"
 #include "startup/CheckPermission.h"
 #include "startup/Loading.h"
 #include "tests/scenes/MainScene.h"

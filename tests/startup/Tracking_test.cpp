@@ -16,7 +16,7 @@
 #include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
 #include "tests/scenes/MainScene.h"
-#include "scenes/Tracking.h"
+#include "scenes/TrackingTree.h"
 #include "startup/TrackingInfo.h"
 #include "view/control/CompassBar.h"
 #include "view/control/InfoPanel.h"
@@ -62,7 +62,7 @@ class Phone {
       session = scenes::Node("AR Session")->AddComponent<ARSessionComponent>();
       GameObject* canvas = scenes::Panel("Canvas");
       canvas->AddComponent<Canvas>();
-      banner = scenes::BuildTracking(canvas, session)->GetComponent<Tracking>();
+      banner = scenes::BuildTrackingTree(canvas, session)->GetComponent<Tracking>();
       help = banner->trackingInfo.get();
     });
     engine.Boot("TrackingTest");

@@ -23,7 +23,7 @@
 #include "platform/ui/ui_controls.h"
 #include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
-#include "scenes/CustomLocation.h"
+#include "scenes/GPSInfoOutOfRangeAndGPSButtonTrees.h"
 #include "startup/Loading.h"
 #include "view/geo/GPS.h"
 #include "view/geo/Map.h"
@@ -91,10 +91,10 @@ class Phone {
       canvas->AddComponent<Canvas>();
       // The panel is made before its button, so the button comes first: under it.
       GameObject* view = scenes::Panel("View", canvas);
-      notice = scenes::BuildOutOfRange(canvas, nullptr);
-      info = scenes::BuildGPSInfo(canvas, gps, loading);
+      notice = scenes::BuildOutOfRangeTree(canvas, nullptr);
+      info = scenes::BuildGPSInfoTree(canvas, gps, loading);
       notice->gpsInfo = info;
-      gpsButton = scenes::BuildGPSButton(view, nullptr);
+      gpsButton = scenes::BuildGPSButtonTree(view, nullptr);
       gpsButton->gpsInfo = info;
       gps->outOfRange = notice;
     });

@@ -14,7 +14,7 @@
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
-#include "scenes/Scenes.h"
+#include "scenes/PeakPointTree.h"
 #include "view/control/CompassBar.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"
@@ -46,7 +46,7 @@ class PeakLayoutTest : public ::testing::Test {
     rt->anchorMin = {0, 0};
     rt->anchorMax = {1, 1};
     rt->sizeDelta = {0, 0};
-    GameObject* templ = scenes::BuildLabelTemplate(canvas);
+    GameObject* templ = scenes::BuildPeakPointTree(canvas);
     templ->SetActive(false);
     camera = GameObject::Create("View Camera")->AddComponent<Camera>();
     peak = GameObject::Create("Map")->AddComponent<Peak>();
