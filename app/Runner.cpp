@@ -37,7 +37,7 @@
 #include "platform/services/settings.h"
 #include "scenes/PermissionScene.h"
 #include "scenes/Scenes.h"
-#include "scenes/WorldData.h"
+#include "view/geo/WorldData.h"
 #include "startup/Advertisement.h"
 #include "startup/DebugButton.h"
 
@@ -169,9 +169,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       return 1;
     }
   }
-  if (!o.worldFolder.empty()) scenes::SetWorldFolder(std::filesystem::absolute(o.worldFolder).string());
+  if (!o.worldFolder.empty()) SetWorldFolder(std::filesystem::absolute(o.worldFolder).string());
   out << "Orolume on a simulated phone: " << o.width << " x " << o.height << " px, " << FloatText(o.dpi) << " dpi\n";
-  out << "world: " << Printable(scenes::WorldFolder()) << "\n";
+  out << "world: " << Printable(WorldFolder()) << "\n";
   // The phone's camera sees the world itself, not what the app has loaded.
   SimulatedWorld::HandTo(device);
 

@@ -38,7 +38,7 @@
 #include "scenes/PeakPointTree.h"
 #include "scenes/HeaderFooterToastAndPresentPeakTrees.h"
 #include "scenes/OutlineMaterial.h"
-#include "scenes/WorldData.h"
+#include "view/geo/WorldData.h"
 #include "platform/ui/ui.h"
 #include "platform/ui/ui_icon.h"
 #include "platform/ui/ui_layout.h"

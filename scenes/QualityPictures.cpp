@@ -14,7 +14,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 #include "platform/world/terrain.h"
-#include "scenes/WorldData.h"
+#include "view/geo/WorldData.h"
 #include "view/geo/Map.h"
 
 namespace orolume::scenes {

@@ -9,7 +9,7 @@
 #include "platform/world/terrain.h"
 #include "scenes/Builder.h"
 #include "scenes/TileScenes.h"
-#include "scenes/WorldData.h"
+#include "view/geo/WorldData.h"
 
 namespace orolume::scenes {
 

@@ -22,7 +22,7 @@
 #include "frame/StaticCoroutine.h"
 #include "frame/StatusBar.h"
 #include "frame/UI.h"
-#include "scenes/WorldData.h"
+#include "view/geo/WorldData.h"
 #include "startup/About.h"
 #include "startup/Advertisement.h"
 #include "startup/CameraPermission.h"
@@ -85,8 +85,8 @@ class FreshStatics : public ::testing::EmptyTestEventListener {
          Tracking::canCheckGPS, Tracking::canCheckGPSEnabled, About::open, TrackingInfo::open, Loading::open,
          Loading::loadMapStep, Loading::supported, CameraPermission::open);
     // Where the world's files are read from.
-    const std::string world = scenes::WorldFolder();
-    restores_.push_back([world] { scenes::SetWorldFolder(world); });
+    const std::string world = WorldFolder();
+    restores_.push_back([world] { SetWorldFolder(world); });
   }
 
   void OnTestStart(const ::testing::TestInfo&) override {

@@ -1,4 +1,4 @@
-#include "scenes/WorldData.h"
+#include "view/geo/WorldData.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,7 +23,7 @@
 #error "OROLUME_WORLD_DIR names the folder the build generates the default world into"
 #endif
 
-namespace orolume::scenes {
+namespace orolume {
 namespace {
 
 constexpr std::string_view kMagic = "OROTILE1";
@@ -480,4 +480,4 @@ void SetWorldFolder(std::string folder) { g_worldFolder = std::move(folder); }
 std::string TilePath(int tile) { return WorldFolder() + "/tile_" + std::to_string(tile) + ".bin"; }
 std::string CataloguePath() { return WorldFolder() + "/peaks.csv"; }
 
-}  // namespace orolume::scenes
+}  // namespace orolume

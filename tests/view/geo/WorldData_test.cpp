@@ -1,4 +1,4 @@
-#include "scenes/WorldData.h"
+#include "view/geo/WorldData.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@
 #include "platform/device/Device.h"
 #include "view/geo/Map.h"
 
-namespace orolume::scenes {
+namespace orolume {
 namespace {
 
 using ::testing::HasSubstr;
@@ -753,4 +753,4 @@ TEST_F(DefaultWorld, SomePeaksStandCloseTogetherAndSomeHideBehindRidges) {
 }
 
 }  // namespace
-}  // namespace orolume::scenes
+}  // namespace orolume

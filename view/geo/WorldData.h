@@ -18,7 +18,7 @@
 
 #include "view/peaks/Peak.h"
 
-namespace orolume::scenes {
+namespace orolume {
 
 struct TileHeights {
   int tile = 0;
@@ -47,4 +47,4 @@ void SetWorldFolder(std::string folder);
 std::string TilePath(int tile);
 std::string CataloguePath();
 
-}  // namespace orolume::scenes
+}  // namespace orolume
