@@ -13,8 +13,8 @@
 #include "platform/core/engine.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_draw.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/draw.h"
+#include "platform/ui/text.h"
 
 namespace orolume {
 namespace {

@@ -6,7 +6,7 @@
 #include "frame/UI.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 
 namespace orolume {
 

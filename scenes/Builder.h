@@ -12,8 +12,8 @@
 #include "platform/core/object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 
 namespace orolume::scenes {
 

@@ -4,8 +4,8 @@
 
 #include "frame/UI.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "scenes/Builder.h"
 #include "scenes/Dialog.h"
 #include "startup/CameraPermission.h"

@@ -22,8 +22,8 @@
 #include <string>
 
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "scenes/Builder.h"
 #include "view/control/CompassBar.h"
 

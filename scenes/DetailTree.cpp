@@ -16,9 +16,9 @@
 #include <utility>
 
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_icon.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/icon.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "scenes/Builder.h"
 #include "view/peaks/Detail.h"
 

@@ -19,8 +19,8 @@
 
 #include "frame/UI.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "scenes/Builder.h"
 #include "view/control/HeightBar.h"
 #include "view/geo/GPS.h"

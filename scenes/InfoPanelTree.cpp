@@ -10,9 +10,9 @@
 #include "scenes/InfoPanelTree.h"
 
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_icon.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/icon.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "scenes/Builder.h"
 #include "view/control/InfoPanel.h"
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "frame/UI.h"
-#include "platform/ui/ui_icon.h"
+#include "platform/ui/icon.h"
 #include "scenes/Builder.h"
 #include "view/control/Compass.h"
 #include "view/control/Locking.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "scenes/Artwork.h"
 #include "scenes/Builder.h"
 #include "scenes/PeakPointTree.h"

@@ -28,8 +28,8 @@
 
 #include "frame/UI.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "scenes/Builder.h"
 #include "view/control/FOVSlider.h"
 #include "view/control/HorizontalSlider.h"

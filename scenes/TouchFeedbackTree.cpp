@@ -13,8 +13,8 @@
 
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_icon.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/icon.h"
+#include "platform/ui/text.h"
 #include "scenes/Builder.h"
 #include "view/control/Controller.h"
 

@@ -9,7 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "startup/About.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/OutOfRange.h"

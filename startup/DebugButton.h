@@ -6,8 +6,8 @@
 #include "platform/core/routine.h"
 #include "platform/render/material.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_controls.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/text.h"
 
 namespace orolume {
 

@@ -4,7 +4,7 @@
 #include "frame/UI.h"
 #include "platform/services/ar.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "startup/Tracking.h"
 #include "view/control/InfoPanel.h"
 #include "view/geo/GPS.h"

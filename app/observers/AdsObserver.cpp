@@ -1,7 +1,7 @@
 #include "app/observers/AdsObserver.h"
 
 #include "app/Terminal.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "app/Timeline.h"
 #include "platform/core/text.h"
 

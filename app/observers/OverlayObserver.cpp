@@ -1,7 +1,7 @@
 #include "app/observers/OverlayObserver.h"
 
 #include "app/Timeline.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "platform/core/object.h"
 #include "startup/DebugButton.h"
 

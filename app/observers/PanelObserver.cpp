@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/Terminal.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "app/Timeline.h"
 #include "frame/Setting.h"
 #include "platform/core/text.h"

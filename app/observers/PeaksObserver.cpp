@@ -7,7 +7,7 @@
 #include "app/Options.h"
 #include "app/Report.h"
 #include "app/Terminal.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "app/Timeline.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"

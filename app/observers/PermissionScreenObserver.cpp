@@ -1,7 +1,7 @@
 #include "app/observers/PermissionScreenObserver.h"
 
 #include "app/Terminal.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "app/Timeline.h"
 
 namespace orolume::app {

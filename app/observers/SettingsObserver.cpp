@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/Timeline.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "frame/Setting.h"
 #include "platform/render/material.h"
 

@@ -1,7 +1,7 @@
 #include "app/observers/TileObserver.h"
 
 #include "app/Terminal.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "app/Timeline.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"

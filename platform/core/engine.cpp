@@ -1,6 +1,6 @@
 #include "platform/core/engine.h"
 
-#include "platform/ui/ui_controls.h"
+#include "platform/ui/controls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/services/settings.h"
 #include "platform/core/tween.h"
-#include "platform/ui/ui_system.h"
+#include "platform/ui/system.h"
 
 namespace orolume::platform {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/device/Device.h"
 #include "platform/services/screen.h"
 #include "platform/world/terrain.h"
-#include "platform/ui/ui_draw.h"
+#include "platform/ui/draw.h"
 
 namespace orolume::platform {
 

@@ -9,7 +9,7 @@
 #include "platform/services/screen.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 
 namespace orolume::platform {
 namespace {

@@ -24,8 +24,8 @@
 #include "platform/services/settings.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_controls.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/text.h"
 #include "scenes/Builder.h"
 
 namespace orolume {

@@ -19,7 +19,7 @@
 #include "platform/services/settings.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "scenes/Builder.h"
 #include "scenes/HeaderFooterToastAndPresentPeakTrees.h"
 #include "scenes/SettingAndLayerButtonTrees.h"

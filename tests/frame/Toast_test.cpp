@@ -11,7 +11,7 @@
 #include "platform/services/application.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 
 namespace orolume {
 namespace {

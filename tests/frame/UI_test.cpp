@@ -12,7 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/screen.h"
 #include "platform/core/time.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "scenes/Scenes.h"
 #include "startup/Loading.h"
 

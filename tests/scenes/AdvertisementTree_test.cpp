@@ -11,7 +11,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_draw.h"
+#include "platform/ui/draw.h"
 #include "tests/scenes/MainScene.h"
 #include "view/geo/LoadingTerrain.h"
 

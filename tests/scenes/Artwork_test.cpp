@@ -9,7 +9,7 @@
 
 #include "platform/core/scene.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_icon.h"
+#include "platform/ui/icon.h"
 #include "scenes/Scenes.h"
 #include "scenes/PermissionScene.h"
 #include "tests/scenes/MainScene.h"

@@ -7,7 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/render/render.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
+#include "platform/ui/layout.h"
 #include "tests/scenes/MainScene.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"

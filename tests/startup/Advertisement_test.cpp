@@ -11,7 +11,7 @@
 #include "platform/device/Device.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "scenes/AdvertisementTree.h"
 #include "startup/About.h"
 #include "view/geo/LoadingTerrain.h"

@@ -16,7 +16,7 @@
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "tests/scenes/MainScene.h"
 #include "view/control/TakePicture.h"
 

@@ -7,7 +7,7 @@
 #include "platform/services/permission.h"
 #include "platform/services/settings.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "scenes/PermissionScene.h"
 #include "startup/CheckPermission.h"
 #include "startup/Loading.h"

@@ -11,7 +11,7 @@
 #include "platform/services/location.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "scenes/Scenes.h"
 #include "startup/Loading.h"
 #include "view/geo/LoadingTerrain.h"

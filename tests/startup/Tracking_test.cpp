@@ -13,7 +13,7 @@
 #include "platform/services/ar.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "scenes/Builder.h"
 #include "tests/scenes/MainScene.h"
 #include "scenes/TrackingTree.h"

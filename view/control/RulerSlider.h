@@ -4,7 +4,7 @@
 #include "platform/core/object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 
 namespace orolume {
 

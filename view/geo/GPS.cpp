@@ -10,7 +10,7 @@
 #include "platform/services/sensors.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "view/control/HeightBar.h"
 #include "view/control/InfoPanel.h"
 #include "view/control/Locking.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/core/tween.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "view/peaks/Peak.h"
 
 namespace orolume {

@@ -9,8 +9,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/core/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 
 namespace orolume {
 

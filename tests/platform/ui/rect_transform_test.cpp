@@ -13,7 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
+#include "platform/ui/layout.h"
 
 namespace orolume::platform {
 namespace {

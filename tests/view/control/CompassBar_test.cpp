@@ -12,7 +12,7 @@
 #include "platform/device/Device.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "scenes/Builder.h"
 #include "scenes/CompassBarTree.h"
 #include "startup/Tracking.h"

@@ -10,7 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "scenes/HeightBarTree.h"
 #include "scenes/InfoPanelTree.h"
 #include "view/control/InfoPanel.h"

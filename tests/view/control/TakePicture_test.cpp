@@ -13,7 +13,7 @@
 #include "platform/render/render.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "view/geo/GPS.h"

@@ -12,7 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/services/location.h"
 #include "platform/services/sensors.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "scenes/InfoPanelTree.h"
 #include "view/control/HeightBar.h"
 #include "view/control/InfoPanel.h"

@@ -11,8 +11,8 @@
 #include "platform/device/Device.h"
 #include "platform/render/camera.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "scenes/DetailTree.h"
 
 namespace orolume {

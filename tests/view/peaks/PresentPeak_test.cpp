@@ -9,9 +9,9 @@
 #include "platform/core/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_icon.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/icon.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 
 namespace orolume {
 namespace {

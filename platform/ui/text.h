@@ -10,7 +10,7 @@
 
 #include "platform/ui/rect.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
+#include "platform/ui/layout.h"
 
 namespace orolume::platform {
 
@@ -38,7 +38,7 @@ class Font {
   // The app's font: the Traditional Chinese face of Noto Sans CJK, opened on
   // first use and shared.
   static std::shared_ptr<Font> Default();
-  // The icon font (see ui_icon.h), opened on first use and shared, so that
+  // The icon font (see icon.h), opened on first use and shared, so that
   // a missing file is reported once.
   static std::shared_ptr<Font> Icons();
 

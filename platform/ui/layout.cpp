@@ -1,4 +1,4 @@
-#include "platform/ui/ui_layout.h"
+#include "platform/ui/layout.h"
 
 #include <algorithm>
 #include <climits>

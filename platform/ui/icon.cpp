@@ -1,4 +1,4 @@
-#include "platform/ui/ui_icon.h"
+#include "platform/ui/icon.h"
 
 namespace orolume::platform {
 

@@ -9,8 +9,8 @@
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_controls.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/text.h"
 
 namespace orolume::platform {
 namespace {

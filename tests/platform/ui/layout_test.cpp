@@ -7,8 +7,8 @@
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "tests/support/Rects.h"
 
 namespace orolume::platform {

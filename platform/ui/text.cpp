@@ -1,4 +1,4 @@
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

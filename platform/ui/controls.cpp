@@ -1,4 +1,4 @@
-#include "platform/ui/ui_controls.h"
+#include "platform/ui/controls.h"
 
 #include <algorithm>
 #include <cmath>

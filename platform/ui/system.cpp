@@ -1,4 +1,4 @@
-#include "platform/ui/ui_system.h"
+#include "platform/ui/system.h"
 
 #include <functional>
 #include <map>
@@ -10,8 +10,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_controls.h"
-#include "platform/ui/ui_layout.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/layout.h"
 
 namespace orolume::platform::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/ui/ui_draw.h"
+#include "platform/ui/draw.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -21,8 +21,8 @@
 #include "platform/core/scene.h"
 #include "platform/services/screen.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_icon.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/icon.h"
+#include "platform/ui/text.h"
 
 namespace orolume::platform::ui {
 namespace {

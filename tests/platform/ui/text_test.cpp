@@ -9,7 +9,7 @@
 #include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 
 namespace orolume::platform {
 namespace {

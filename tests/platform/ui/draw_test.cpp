@@ -1,4 +1,4 @@
-#include "platform/ui/ui_draw.h"
+#include "platform/ui/draw.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include "platform/core/engine.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_controls.h"
-#include "platform/ui/ui_icon.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/icon.h"
+#include "platform/ui/text.h"
 
 namespace orolume::platform {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_controls.h"
+#include "platform/ui/controls.h"
 #include "tests/support/Rects.h"
 
 namespace orolume::platform {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 
 namespace orolume::platform {
 
