@@ -4,7 +4,6 @@
 
 #include "app/Alignment.h"
 #include "app/Terminal.h"
-#include "platform/ui/text.h"
 #include "frame/UI.h"
 #include "platform/core/object.h"
 #include "platform/core/text.h"
@@ -12,6 +11,7 @@
 #include "platform/render/image_io.h"
 #include "platform/render/render.h"
 #include "platform/ui/draw.h"
+#include "platform/ui/text.h"
 #include "view/control/Compass.h"
 #include "view/control/CompassBar.h"
 #include "view/control/Controller.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/PhoneActions.h"
-#include "app/SimulatedWorld.h"
 #include "app/Report.h"
+#include "app/SimulatedWorld.h"
 #include "app/Timeline.h"
 #include "app/observers/AdjusterObserver.h"
 #include "app/observers/AdsObserver.h"
@@ -22,11 +22,11 @@
 #include "app/observers/PermissionScreenObserver.h"
 #include "app/observers/PhoneRecordObserver.h"
 #include "app/observers/SelectionObserver.h"
-#include "app/observers/ToastObserver.h"
 #include "app/observers/SettingsObserver.h"
 #include "app/observers/StartupObserver.h"
 #include "app/observers/StatusStripObserver.h"
 #include "app/observers/TileObserver.h"
+#include "app/observers/ToastObserver.h"
 #include "app/observers/TrackingBannerObserver.h"
 #include "platform/core/engine.h"
 #include "platform/core/text.h"
@@ -37,9 +37,9 @@
 #include "platform/services/settings.h"
 #include "scenes/PermissionScene.h"
 #include "scenes/Scenes.h"
-#include "view/geo/WorldData.h"
 #include "startup/Advertisement.h"
 #include "startup/DebugButton.h"
+#include "view/geo/WorldData.h"
 
 namespace orolume::app {
 namespace {

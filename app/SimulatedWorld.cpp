@@ -8,8 +8,8 @@
 
 #include "platform/core/object.h"
 #include "platform/world/terrain.h"
-#include "view/geo/WorldData.h"
 #include "view/geo/CoordinateTransform.h"
+#include "view/geo/WorldData.h"
 
 namespace orolume::app {
 

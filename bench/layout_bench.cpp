@@ -5,9 +5,9 @@
 #include <random>
 
 #include "frame/UI.h"
-#include "platform/render/camera.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui.h"
 #include "scenes/PeakPointTree.h"
 #include "view/peaks/Peak.h"

@@ -22,14 +22,14 @@
 #include <random>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/device/Device.h"
+#include "platform/ui/ui.h"
 #include "platform/world/physics.h"
 #include "platform/world/terrain.h"
-#include "platform/ui/ui.h"
-#include "scenes/Scenes.h"
 #include "scenes/PeakPointTree.h"
+#include "scenes/Scenes.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/Map.h"
 #include "view/peaks/Peak.h"

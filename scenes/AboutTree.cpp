@@ -10,11 +10,11 @@
 #include <string>
 
 #include "frame/UI.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/Builder.h"
 #include "scenes/DensitySize.h"
 #include "startup/About.h"

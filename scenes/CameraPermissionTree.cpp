@@ -3,9 +3,9 @@
 #include "scenes/CameraPermissionTree.h"
 
 #include "frame/UI.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/Builder.h"
 #include "scenes/Dialog.h"
 #include "startup/CameraPermission.h"

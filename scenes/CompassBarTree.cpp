@@ -21,9 +21,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/ui.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/Builder.h"
 #include "view/control/CompassBar.h"
 

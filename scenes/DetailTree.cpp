@@ -15,10 +15,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/ui/ui.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/Builder.h"
 #include "view/peaks/Detail.h"
 

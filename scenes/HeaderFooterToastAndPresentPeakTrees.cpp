@@ -1,18 +1,19 @@
 // The screen frame's scene objects: the two toasts, the present-peak bar and
 // the header and footer bars.
+#include "scenes/HeaderFooterToastAndPresentPeakTrees.h"
+
 #include <algorithm>
 
 #include "frame/Footer.h"
 #include "frame/Header.h"
 #include "frame/Toast.h"
 #include "frame/UI.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/Artwork.h"
 #include "scenes/Builder.h"
-#include "scenes/HeaderFooterToastAndPresentPeakTrees.h"
 #include "view/control/Compass.h"
 #include "view/peaks/PresentPeak.h"
 

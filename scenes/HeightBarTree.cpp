@@ -18,9 +18,9 @@
 #include <memory>
 
 #include "frame/UI.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/Builder.h"
 #include "view/control/HeightBar.h"
 #include "view/geo/GPS.h"

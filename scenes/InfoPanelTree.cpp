@@ -9,10 +9,10 @@
 //         Edit           in the row's right padding
 #include "scenes/InfoPanelTree.h"
 
-#include "platform/ui/ui.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/Builder.h"
 #include "view/control/InfoPanel.h"
 

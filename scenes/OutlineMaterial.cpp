@@ -1,6 +1,8 @@
 // The outline material: white lines along the terrain's silhouettes, where a
 // ridge stands in front of farther ground or the sky, drawn over the camera
 // image (or the frozen frame) from the terrain camera's depth.
+#include "scenes/OutlineMaterial.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "platform/render/material.h"
-#include "scenes/OutlineMaterial.h"
 
 namespace orolume::scenes {
 

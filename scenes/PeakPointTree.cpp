@@ -9,18 +9,19 @@
 //       Label          the plate and the press target, pivot at its left middle
 //         Name         the name group: Row (Title, Altitude), then Altitude2
 //         Border       the selection frame, over the whole plate
+#include "scenes/PeakPointTree.h"
+
 #include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/ui/ui.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/Artwork.h"
 #include "scenes/Builder.h"
-#include "scenes/PeakPointTree.h"
 #include "view/peaks/PeakPoint.h"
 
 namespace orolume::scenes {

@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "frame/UI.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/Builder.h"
 #include "view/control/FOVSlider.h"
 #include "view/control/HorizontalSlider.h"

@@ -18,11 +18,11 @@
 #include "frame/SettingSlider.h"
 #include "frame/SettingSwitch.h"
 #include "frame/UI.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/Builder.h"
 #include "view/peaks/Peak.h"
 

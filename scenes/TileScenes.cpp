@@ -1,14 +1,15 @@
 // The tile scenes "1" to "18": each holds one root named by its number, with
 // the tile's terrain on the terrain layer. A tile whose file is missing or
 // damaged holds no root; the terrain world then puts a placeholder there.
+#include "scenes/TileScenes.h"
+
 #include <string>
 
 #include "platform/core/log.h"
-#include "platform/world/physics.h"
 #include "platform/core/scene.h"
+#include "platform/world/physics.h"
 #include "platform/world/terrain.h"
 #include "scenes/Builder.h"
-#include "scenes/TileScenes.h"
 #include "view/geo/WorldData.h"
 
 namespace orolume::scenes {

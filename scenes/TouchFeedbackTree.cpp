@@ -11,10 +11,10 @@
 //         Glyph
 #include "scenes/TouchFeedbackTree.h"
 
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/icon.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/Builder.h"
 #include "view/control/Controller.h"
 

@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "frame/Header.h"
 #include "frame/UI.h"
 #include "platform/services/ar.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/Builder.h"
 #include "scenes/Dialog.h"
 #include "startup/Tracking.h"
 #include "startup/TrackingInfo.h"
-#include "frame/Header.h"
 #include "view/control/CompassBar.h"
 
 namespace orolume::scenes {

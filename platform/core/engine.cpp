@@ -6,12 +6,12 @@
 #include <cmath>
 #include <map>
 
-#include "platform/services/ar.h"
-#include "platform/device/Device.h"
-#include "platform/services/input.h"
 #include "platform/core/log.h"
-#include "platform/services/settings.h"
 #include "platform/core/tween.h"
+#include "platform/device/Device.h"
+#include "platform/services/ar.h"
+#include "platform/services/input.h"
+#include "platform/services/settings.h"
 #include "platform/ui/system.h"
 
 namespace orolume::platform {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 
 namespace orolume::platform {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -20,9 +20,9 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/services/screen.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/icon.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 
 namespace orolume::platform::ui {
 namespace {

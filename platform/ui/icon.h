@@ -3,8 +3,8 @@
 // into its rectangle and centred there.
 #include <memory>
 
-#include "platform/ui/ui.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 
 namespace orolume::platform {
 

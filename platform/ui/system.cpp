@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/services/input.h"
-#include "platform/services/screen.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/ui/ui.h"
+#include "platform/services/input.h"
+#include "platform/services/screen.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/ui.h"
 
 namespace orolume::platform::ui {
 namespace {

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/layout.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/layout.h"
 
 namespace orolume::platform {
 

@@ -9,9 +9,9 @@
 #include "platform/core/object.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
+#include "platform/ui/draw.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/draw.h"
 #include "tests/scenes/MainScene.h"
 #include "view/geo/LoadingTerrain.h"
 

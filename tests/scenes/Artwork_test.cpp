@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/core/scene.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/icon.h"
-#include "scenes/Scenes.h"
+#include "platform/ui/ui.h"
 #include "scenes/PermissionScene.h"
+#include "scenes/Scenes.h"
 #include "tests/scenes/MainScene.h"
 
 namespace orolume {

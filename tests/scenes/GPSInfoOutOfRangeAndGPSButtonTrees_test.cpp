@@ -4,8 +4,8 @@
 
 #include "frame/SettingSwitch.h"
 #include "platform/core/object.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/scenes/MainScene.h"
 #include "view/geo/GPS.h"
 #include "view/geo/GPSInfo.h"

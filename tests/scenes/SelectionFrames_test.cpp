@@ -6,8 +6,8 @@
 
 #include "platform/core/object.h"
 #include "platform/render/render.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/ui.h"
 #include "tests/scenes/MainScene.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"

@@ -18,10 +18,10 @@
 #include "platform/device/Device.h"
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "tests/scenes/MainScene.h"
 #include "view/geo/GPSInfo.h"
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/core/text.h"
-#include "view/geo/WorldData.h"
 #include "tools/worldgen/worldgen.h"
 #include "view/geo/CoordinateTransform.h"
 #include "view/geo/Map.h"
+#include "view/geo/WorldData.h"
 
 namespace orolume::worldgen {
 namespace {

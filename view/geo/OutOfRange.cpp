@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "view/geo/GPS.h"
 #include "view/geo/GPSInfo.h"

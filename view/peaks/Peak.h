@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/tween.h"
+#include "platform/render/camera.h"
 #include "view/peaks/IdTable.h"
 
 namespace orolume {

@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
-#include "platform/ui/rect.h"
-#include "platform/ui/ui.h"
+#include "platform/device/Device.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/icon.h"
+#include "platform/ui/rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 
 namespace orolume::platform {
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/device/Device.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 
 namespace orolume::platform {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
-#include "platform/ui/gui.h"
 #include "platform/core/time.h"
+#include "platform/device/Device.h"
+#include "platform/ui/gui.h"
 
 namespace orolume::platform {
 namespace {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
-#include "platform/ui/ui.h"
+#include "platform/device/Device.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "tests/support/Rects.h"
 
 namespace orolume::platform {

@@ -3,11 +3,11 @@
 #include <ostream>
 #include <string>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/controls.h"
 #include "tests/support/Rects.h"
 
 namespace orolume::platform {

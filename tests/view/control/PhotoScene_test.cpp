@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/ar.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
-#include "platform/services/location.h"
+#include "platform/device/Device.h"
 #include "platform/render/render.h"
+#include "platform/services/ar.h"
+#include "platform/services/location.h"
 #include "platform/ui/ui.h"
 #include "scenes/Scenes.h"
 #include "startup/Loading.h"

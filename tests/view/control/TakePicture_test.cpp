@@ -9,16 +9,16 @@
 
 #include "frame/Toast.h"
 #include "frame/UI.h"
-#include "platform/device/Device.h"
-#include "platform/render/render.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/ui/ui.h"
-#include "platform/ui/text.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/device/Device.h"
+#include "platform/render/render.h"
+#include "platform/services/location.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "view/geo/GPS.h"
 #include "view/geo/GPSInfo.h"
-#include "platform/services/location.h"
 
 namespace orolume {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 #include "platform/services/location.h"
 #include "platform/services/sensors.h"
 #include "platform/ui/text.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
-#include "platform/world/physics.h"
 #include "platform/core/scene.h"
-#include "platform/world/terrain.h"
 #include "platform/core/time.h"
+#include "platform/device/Device.h"
+#include "platform/world/physics.h"
+#include "platform/world/terrain.h"
 #include "view/control/HeightBar.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/peaks/Peak.h"

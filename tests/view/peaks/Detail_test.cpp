@@ -10,9 +10,9 @@
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
 #include "platform/render/camera.h"
-#include "platform/ui/ui.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui.h"
 #include "scenes/DetailTree.h"
 
 namespace orolume {

@@ -10,8 +10,8 @@
 
 #include "frame/Setting.h"
 #include "frame/UI.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 #include "platform/ui/ui.h"
 #include "scenes/PeakPointTree.h"
 #include "view/control/TakePicture.h"

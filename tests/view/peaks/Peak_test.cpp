@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "frame/UI.h"
-#include "startup/Loading.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
+#include "platform/ui/ui.h"
 #include "platform/world/physics.h"
 #include "platform/world/terrain.h"
-#include "platform/ui/ui.h"
 #include "scenes/DetailTree.h"
 #include "scenes/PeakPointTree.h"
+#include "startup/Loading.h"
 #include "view/peaks/Detail.h"
 #include "view/peaks/PeakPoint.h"
 #include "view/peaks/PresentPeak.h"
