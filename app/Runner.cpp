@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/PhoneActions.h"
-#include "app/SimulatedWorld.h"
 #include "app/Report.h"
+#include "app/SimulatedWorld.h"
 #include "app/Timeline.h"
 #include "app/observers/AdjusterObserver.h"
 #include "app/observers/AdsObserver.h"
@@ -22,11 +22,11 @@
 #include "app/observers/PermissionScreenObserver.h"
 #include "app/observers/PhoneRecordObserver.h"
 #include "app/observers/SelectionObserver.h"
-#include "app/observers/ToastObserver.h"
 #include "app/observers/SettingsObserver.h"
 #include "app/observers/StartupObserver.h"
 #include "app/observers/StatusStripObserver.h"
 #include "app/observers/TileObserver.h"
+#include "app/observers/ToastObserver.h"
 #include "app/observers/TrackingBannerObserver.h"
 #include "platform/core/engine.h"
 #include "platform/core/text.h"
@@ -35,11 +35,11 @@
 #include "platform/services/location.h"
 #include "platform/services/permission.h"
 #include "platform/services/settings.h"
-#include "scenes/Permission.h"
+#include "scenes/PermissionScene.h"
 #include "scenes/Scenes.h"
-#include "scenes/WorldData.h"
 #include "startup/Advertisement.h"
 #include "startup/DebugButton.h"
+#include "view/geo/WorldData.h"
 
 namespace orolume::app {
 namespace {
@@ -169,9 +169,9 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
       return 1;
     }
   }
-  if (!o.worldFolder.empty()) scenes::SetWorldFolder(std::filesystem::absolute(o.worldFolder).string());
+  if (!o.worldFolder.empty()) SetWorldFolder(std::filesystem::absolute(o.worldFolder).string());
   out << "Orolume on a simulated phone: " << o.width << " x " << o.height << " px, " << FloatText(o.dpi) << " dpi\n";
-  out << "world: " << Printable(scenes::WorldFolder()) << "\n";
+  out << "world: " << Printable(WorldFolder()) << "\n";
   // The phone's camera sees the world itself, not what the app has loaded.
   SimulatedWorld::HandTo(device);
 

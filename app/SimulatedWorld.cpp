@@ -8,8 +8,8 @@
 
 #include "platform/core/object.h"
 #include "platform/world/terrain.h"
-#include "scenes/WorldData.h"
 #include "view/geo/CoordinateTransform.h"
+#include "view/geo/WorldData.h"
 
 namespace orolume::app {
 
@@ -35,7 +35,7 @@ bool RealTile(int n) { return n >= 1 && n <= kColumns * kRows && n != 13 && n !=
 // its grid, so the world is held once.
 std::shared_ptr<const platform::TerrainData> TileData(int n) {
   static std::map<std::string, std::shared_ptr<const platform::TerrainData>> read;
-  const std::string path = scenes::TilePath(n);
+  const std::string path = TilePath(n);
   if (const auto it = read.find(path); it != read.end()) return it->second;
   std::shared_ptr<const platform::TerrainData> data;
   for (platform::Terrain* t : platform::FindObjectsOfType<platform::Terrain>()) {
@@ -44,8 +44,8 @@ std::shared_ptr<const platform::TerrainData> TileData(int n) {
   if (!data) {
     // A damaged file is the app's to report, as it loads the tile; the
     // camera just sees no ground there.
-    scenes::TileHeights tile;
-    if (!scenes::ReadTile(path, tile)) {
+    TileHeights tile;
+    if (!ReadTile(path, tile)) {
       data = platform::TerrainData::Create(tile.resolution, tile.size, std::move(tile.heights));
     }
   }

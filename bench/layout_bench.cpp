@@ -5,11 +5,11 @@
 #include <random>
 
 #include "frame/UI.h"
-#include "platform/render/camera.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
+#include "platform/render/camera.h"
 #include "platform/ui/ui.h"
-#include "scenes/Scenes.h"
+#include "scenes/PeakPointTree.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"
 
@@ -28,7 +28,7 @@ void BM_LabelLayout300(benchmark::State& state) {
   GameObject* canvas = GameObject::CreateUI("Canvas");
   canvas->AddComponent<Canvas>();
   GameObject* labels = GameObject::CreateUI("Labels", canvas);
-  GameObject* templ = scenes::BuildLabelTemplate(canvas);
+  GameObject* templ = scenes::BuildPeakPointTree(canvas);
   templ->SetActive(false);
   Camera* camera = GameObject::Create("View Camera")->AddComponent<Camera>();
   Peak* peak = GameObject::Create("Map")->AddComponent<Peak>();

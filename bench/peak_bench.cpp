@@ -22,12 +22,13 @@
 #include <random>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/device/Device.h"
+#include "platform/ui/ui.h"
 #include "platform/world/physics.h"
 #include "platform/world/terrain.h"
-#include "platform/ui/ui.h"
+#include "scenes/PeakPointTree.h"
 #include "scenes/Scenes.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/Map.h"
@@ -101,7 +102,7 @@ class World {
       GameObject* canvas = GameObject::CreateUI("Crowd Canvas");
       canvas->AddComponent<Canvas>();
       canvas->SetActive(false);
-      labelTemplate_ = scenes::BuildLabelTemplate(canvas);
+      labelTemplate_ = scenes::BuildPeakPointTree(canvas);
       labelCanvas_ = canvas;
     }
     GameObject* holder = GameObject::Create("Crowd");

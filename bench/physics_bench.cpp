@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 #include "platform/world/physics.h"
 #include "platform/world/terrain.h"
 

@@ -17,17 +17,20 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/device/Device.h"
 #include "platform/render/image_io.h"
 #include "platform/render/render.h"
+#include "platform/services/ar.h"
+#include "platform/services/location.h"
 #include "platform/world/terrain.h"
 #include "scenes/Scenes.h"
-#include "scenes/WorldData.h"
 #include "startup/Loading.h"
 #include "tests/support/MainView.h"
 #include "view/control/CompassBar.h"
 #include "view/control/Controller.h"
 #include "view/control/OutlinesPostprocessed.h"
 #include "view/geo/LoadingTerrain.h"
+#include "view/geo/WorldData.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PeakPoint.h"
 
@@ -146,8 +149,8 @@ BENCHMARK(BM_RenderFramePhoneTurning)->ArgName("pixelError")->DenseRange(5, 17, 
 // A generated tile of 1,025 × 1,025 heights becomes terrain data: the cast
 // acceleration and the levels of detail, with the bytes that they hold.
 void BM_TerrainData(benchmark::State& state) {
-  scenes::TileHeights tile;
-  if (const auto error = scenes::ReadTile(scenes::TilePath(kMountainTile), tile)) {
+  TileHeights tile;
+  if (const auto error = ReadTile(TilePath(kMountainTile), tile)) {
     state.SkipWithError(error->c_str());
     return;
   }
@@ -170,8 +173,8 @@ BENCHMARK(BM_TerrainData)->Unit(benchmark::kMillisecond);
 // that an instruction count can be taken of them alone
 // (valgrind --tool=callgrind --toggle-collect='*LoadTile*', and so on).
 [[gnu::noinline]] std::shared_ptr<const TerrainData> LoadTile(bool withLevels) {
-  scenes::TileHeights tile;
-  if (scenes::ReadTile(scenes::TilePath(kMountainTile), tile)) return nullptr;
+  TileHeights tile;
+  if (ReadTile(TilePath(kMountainTile), tile)) return nullptr;
   std::shared_ptr<const TerrainData> data = TerrainData::Create(tile.resolution, tile.size, std::move(tile.heights));
   if (data && withLevels) benchmark::DoNotOptimize(data->detailLevels());
   return data;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 
 namespace orolume::platform {
 namespace {

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
+#include "platform/ui/draw.h"
 #include "platform/ui/rect.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_draw.h"
-#include "platform/ui/ui_text.h"
 
 namespace orolume {
 namespace {

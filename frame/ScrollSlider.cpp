@@ -1,7 +1,7 @@
 #include "frame/ScrollSlider.h"
 
 #include "frame/SettingSlider.h"
-#include "platform/ui/ui_controls.h"
+#include "platform/ui/controls.h"
 
 namespace orolume {
 

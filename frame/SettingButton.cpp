@@ -2,7 +2,7 @@
 
 #include "frame/Setting.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 
 namespace orolume {
 

@@ -3,7 +3,7 @@
 #include "frame/Setting.h"
 #include "frame/UI.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "view/geo/GPSInfo.h"
 
 namespace orolume {

@@ -5,8 +5,8 @@
 #include "frame/Timeout.h"
 #include "frame/UI.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
 
 namespace orolume {
 

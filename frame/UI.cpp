@@ -5,14 +5,14 @@
 #include <utility>
 
 #include "frame/Setting.h"
+#include "platform/core/time.h"
 #include "platform/services/android.h"
 #include "platform/services/application.h"
-#include "platform/ui/gui.h"
-#include "platform/services/input.h"
 #include "platform/services/ar.h"
+#include "platform/services/input.h"
 #include "platform/services/screen.h"
 #include "platform/services/sensors.h"
-#include "platform/core/time.h"
+#include "platform/ui/gui.h"
 
 namespace orolume {
 

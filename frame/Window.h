@@ -2,8 +2,8 @@
 #include <climits>
 
 #include "platform/core/object.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/core/tween.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 
 namespace orolume {

@@ -10,10 +10,10 @@
 #include <utility>
 
 #include "platform/core/object.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
 
 namespace orolume::scenes {
 

@@ -2,7 +2,7 @@
 // The parts every modal dialog shares: the full-screen dim mask with its
 // button, and the panel that stacks the dialog's content in a column.
 #include "frame/Window.h"
-#include "platform/ui/ui_layout.h"
+#include "platform/ui/layout.h"
 #include "scenes/Builder.h"
 
 namespace orolume::scenes {

@@ -14,8 +14,8 @@
 #include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 #include "platform/world/terrain.h"
-#include "scenes/WorldData.h"
 #include "view/geo/Map.h"
+#include "view/geo/WorldData.h"
 
 namespace orolume::scenes {
 

@@ -11,9 +11,9 @@
 #include "platform/services/input.h"
 #include "platform/services/permission.h"
 #include "platform/services/settings.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "platform/ui/web_view.h"
 #include "startup/AppDetails.h"
 

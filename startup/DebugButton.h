@@ -5,9 +5,9 @@
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 #include "platform/render/material.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_controls.h"
-#include "platform/ui/ui_text.h"
 
 namespace orolume {
 

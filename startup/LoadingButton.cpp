@@ -2,7 +2,7 @@
 
 #include "platform/services/application.h"
 #include "platform/services/ar.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "startup/Loading.h"
 #include "view/geo/GPSInfo.h"
 

@@ -6,7 +6,7 @@
 #include "frame/UI.h"
 #include "platform/core/time.h"
 #include "platform/services/ar.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "startup/TrackingInfo.h"
 #include "view/control/InfoPanel.h"
 #include "view/geo/GPS.h"

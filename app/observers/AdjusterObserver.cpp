@@ -1,8 +1,8 @@
 #include "app/observers/AdjusterObserver.h"
 
 #include "app/Timeline.h"
-#include "platform/ui/ui_text.h"
 #include "platform/core/text.h"
+#include "platform/ui/text.h"
 #include "view/control/FOVSlider.h"
 #include "view/control/HeightBar.h"
 #include "view/control/HorizontalSlider.h"

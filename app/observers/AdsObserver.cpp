@@ -1,9 +1,9 @@
 #include "app/observers/AdsObserver.h"
 
 #include "app/Terminal.h"
-#include "platform/ui/ui_text.h"
 #include "app/Timeline.h"
 #include "platform/core/text.h"
+#include "platform/ui/text.h"
 
 namespace orolume::app {
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "app/Terminal.h"
-#include "platform/ui/ui_text.h"
 #include "app/Timeline.h"
 #include "platform/core/text.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "view/control/Controller.h"
 
 namespace orolume::app {

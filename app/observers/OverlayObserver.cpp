@@ -1,8 +1,8 @@
 #include "app/observers/OverlayObserver.h"
 
 #include "app/Timeline.h"
-#include "platform/ui/ui_text.h"
 #include "platform/core/object.h"
+#include "platform/ui/text.h"
 #include "startup/DebugButton.h"
 
 namespace orolume::app {

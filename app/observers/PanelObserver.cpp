@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "app/Terminal.h"
-#include "platform/ui/ui_text.h"
 #include "app/Timeline.h"
 #include "frame/Setting.h"
 #include "platform/core/text.h"
+#include "platform/ui/text.h"
 #include "startup/About.h"
 #include "startup/CameraPermission.h"
 #include "startup/TrackingInfo.h"

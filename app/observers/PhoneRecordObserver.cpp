@@ -1,8 +1,8 @@
 #include "app/observers/PhoneRecordObserver.h"
 
 #include "app/Terminal.h"
-#include "platform/ui/ui_text.h"
 #include "app/Timeline.h"
+#include "platform/ui/text.h"
 
 namespace orolume::app {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/Timeline.h"
-#include "platform/ui/ui_text.h"
 #include "frame/Setting.h"
 #include "platform/render/material.h"
+#include "platform/ui/text.h"
 
 namespace orolume::app {
 namespace {

@@ -1,9 +1,9 @@
 #include "app/observers/StartupObserver.h"
 
 #include "app/Terminal.h"
-#include "platform/ui/ui_text.h"
 #include "app/Timeline.h"
 #include "platform/core/scene.h"
+#include "platform/ui/text.h"
 #include "startup/Loading.h"
 #include "view/geo/GPS.h"
 #include "view/geo/Map.h"

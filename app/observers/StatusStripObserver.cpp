@@ -1,9 +1,9 @@
 #include "app/observers/StatusStripObserver.h"
 
 #include "app/Terminal.h"
-#include "platform/ui/ui_text.h"
 #include "app/Timeline.h"
 #include "platform/core/time.h"
+#include "platform/ui/text.h"
 #include "view/control/InfoPanel.h"
 
 namespace orolume::app {

@@ -1,10 +1,10 @@
 #include "app/observers/TileObserver.h"
 
 #include "app/Terminal.h"
-#include "platform/ui/ui_text.h"
 #include "app/Timeline.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/ui/text.h"
 
 namespace orolume::app {
 

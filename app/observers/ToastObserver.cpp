@@ -4,7 +4,7 @@
 #include "app/Timeline.h"
 #include "frame/Toast.h"
 #include "frame/UI.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 
 namespace orolume::app {
 namespace {

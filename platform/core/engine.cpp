@@ -1,18 +1,18 @@
 #include "platform/core/engine.h"
 
-#include "platform/ui/ui_controls.h"
+#include "platform/ui/controls.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-#include "platform/services/ar.h"
-#include "platform/device/Device.h"
-#include "platform/services/input.h"
 #include "platform/core/log.h"
-#include "platform/services/settings.h"
 #include "platform/core/tween.h"
-#include "platform/ui/ui_system.h"
+#include "platform/device/Device.h"
+#include "platform/services/ar.h"
+#include "platform/services/input.h"
+#include "platform/services/settings.h"
+#include "platform/ui/system.h"
 
 namespace orolume::platform {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/core/scene.h"
+#include "platform/ui/rect_transform.h"
 
 namespace orolume::platform {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/core/transform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/services/location.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/services/location.h"
 #include "platform/ui/rect.h"
 #include "platform/world/terrain.h"
 

@@ -11,8 +11,8 @@
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
 #include "platform/services/screen.h"
+#include "platform/ui/draw.h"
 #include "platform/world/terrain.h"
-#include "platform/ui/ui_draw.h"
 
 namespace orolume::platform {
 

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/render/camera.h"
-#include "platform/render/material.h"
 #include "platform/core/object.h"
 #include "platform/device/Device.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/texture.h"
 
 namespace orolume::platform {

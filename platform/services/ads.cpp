@@ -8,8 +8,8 @@
 #include "platform/device/Device.h"
 #include "platform/services/screen.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
 
 namespace orolume::platform {
 namespace {

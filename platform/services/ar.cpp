@@ -2,9 +2,9 @@
 // scenario that scripts states itself can still override them.
 #include "platform/services/ar.h"
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/device/Device.h"
 
 namespace orolume::platform {
 namespace {

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/whole_file.h"
+#include "platform/device/Device.h"
 
 namespace orolume::platform {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/math.h"
+#include "platform/device/Device.h"
 
 namespace orolume::platform {
 

@@ -1,7 +1,7 @@
 #include "platform/services/location.h"
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 
 namespace orolume::platform {
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/application.h"
-#include "platform/services/ar.h"
-#include "platform/render/camera.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/device/Device.h"
+#include "platform/render/camera.h"
+#include "platform/services/application.h"
+#include "platform/services/ar.h"
 #include "platform/services/input.h"
 #include "platform/services/screen.h"
 #include "platform/services/sensors.h"

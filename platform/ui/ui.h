@@ -1,6 +1,6 @@
 #pragma once
 // The UI's core: canvases, groups, graphics, pointer events and hit tests.
-// Text lives in ui_text.h, layout in ui_layout.h, controls in ui_controls.h.
+// Text lives in text.h, layout in layout.h, controls in controls.h.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "frame/ConfirmButton.h"
 #include "frame/Footer.h"
 #include "frame/UI.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 #include "platform/ui/ui.h"
 
 namespace orolume {

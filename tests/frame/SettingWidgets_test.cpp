@@ -22,10 +22,10 @@
 #include "platform/core/scene.h"
 #include "platform/device/Device.h"
 #include "platform/services/settings.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_controls.h"
-#include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
 #include "tests/support/TempFolder.h"
 

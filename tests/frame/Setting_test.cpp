@@ -18,11 +18,12 @@
 #include "platform/render/material.h"
 #include "platform/services/settings.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
+#include "scenes/HeaderFooterToastAndPresentPeakTrees.h"
 #include "scenes/Scenes.h"
-#include "scenes/SettingPanel.h"
+#include "scenes/SettingAndLayerButtonTrees.h"
 #include "tests/support/TempFolder.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PresentPeak.h"
@@ -84,10 +85,10 @@ class SettingTest : public ::testing::Test {
       canvas->AddComponent<Canvas>();
       surface = scenes::Panel("TouchSurface", canvas);
       surface->AddComponent<Image>()->color = Color(0, 0, 0, 0);
-      bar = scenes::BuildPresentPeak(surface);
+      bar = scenes::BuildPresentPeakTree(surface);
       peak = scenes::Node("Map")->AddComponent<Peak>();
       peak->presentPeak = bar;
-      setting = scenes::BuildSettingPanel(canvas, surface, peak, material);
+      setting = scenes::BuildSettingTree(canvas, surface, peak, material);
       if (!gridActive) setting->grid->SetActive(false);
     });
     engine.Boot("SettingTest");

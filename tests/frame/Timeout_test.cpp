@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "frame/StaticCoroutine.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/device/Device.h"
 
 namespace orolume {
 namespace {

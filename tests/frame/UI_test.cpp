@@ -6,13 +6,13 @@
 
 #include "frame/StatusBar.h"
 #include "frame/Toast.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/device/Device.h"
 #include "platform/services/application.h"
 #include "platform/services/ar.h"
-#include "platform/device/Device.h"
-#include "platform/core/engine.h"
 #include "platform/services/screen.h"
-#include "platform/core/time.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "scenes/Scenes.h"
 #include "startup/Loading.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "frame/UI.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/device/Device.h"
 #include "startup/About.h"
 #include "startup/Loading.h"
 #include "view/geo/GPSInfo.h"

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/core/scene.h"
+#include "platform/ui/icon.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_icon.h"
+#include "scenes/PermissionScene.h"
 #include "scenes/Scenes.h"
-#include "scenes/Permission.h"
+#include "scenes/PermissionScene.h"
 #include "tests/support/MainScene.h"
 
 namespace orolume {

@@ -7,8 +7,8 @@
 
 #include "frame/UI.h"
 #include "platform/core/object.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
 #include "startup/Tracking.h"
 #include "tests/support/MainScene.h"
 #include "view/control/TakePicture.h"

@@ -10,9 +10,9 @@
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
-#include "scenes/Advertisement.h"
+#include "scenes/AdvertisementTree.h"
 #include "startup/About.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/OutOfRange.h"
@@ -43,7 +43,7 @@ class Phone {
     UI::CalculatScale();
     GameObject* canvas = GameObject::CreateUI("Canvas");
     canvas->AddComponent<Canvas>();
-    advert = scenes::BuildAdvertisement(canvas);
+    advert = scenes::BuildAdvertisementTree(canvas);
     engine.Frame();
   }
 

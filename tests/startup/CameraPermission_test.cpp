@@ -15,8 +15,9 @@
 #include "platform/render/render.h"
 #include "platform/render/texture.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "tests/support/MainScene.h"
 #include "view/control/TakePicture.h"
 

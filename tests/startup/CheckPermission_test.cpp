@@ -17,12 +17,12 @@
 #include "platform/device/Device.h"
 #include "platform/services/permission.h"
 #include "platform/services/settings.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
 #include "platform/ui/web_view.h"
-#include "scenes/Permission.h"
+#include "scenes/PermissionScene.h"
 #include "scenes/Scenes.h"
 
 namespace orolume {

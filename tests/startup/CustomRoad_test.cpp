@@ -12,7 +12,7 @@
 #include "platform/services/location.h"
 #include "platform/services/settings.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "startup/Loading.h"
 #include "tests/support/MainScene.h"
 #include "view/geo/GPS.h"

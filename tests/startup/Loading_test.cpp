@@ -5,14 +5,13 @@
 #include <algorithm>
 #include <string>
 
-
 #include "frame/UI.h"
-#include "platform/services/ar.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
+#include "platform/services/ar.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "scenes/Scenes.h"
 #include "startup/LoadingButton.h"
 #include "startup/Tracking.h"

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/ar.h"
-#include "platform/device/Device.h"
+#include <algorithm>
 #include "platform/core/engine.h"
-#include "platform/services/location.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/ui/ui_text.h"
+#include "platform/device/Device.h"
+#include "platform/services/ar.h"
+#include "platform/services/location.h"
+#include "platform/ui/text.h"
 #include "scenes/Scenes.h"
 #include "startup/Loading.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/OutOfRange.h"
-#include <algorithm>
 #include "view/peaks/Peak.h"
 
 namespace orolume {

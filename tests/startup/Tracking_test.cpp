@@ -12,12 +12,13 @@
 #include "platform/device/Device.h"
 #include "platform/services/ar.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
+#include "scenes/TrackingTree.h"
 #include "tests/support/MainScene.h"
-#include "scenes/Tracking.h"
 #include "startup/TrackingInfo.h"
+#include "tests/support/MainScene.h"
 #include "view/control/CompassBar.h"
 #include "view/control/InfoPanel.h"
 #include "view/geo/GPS.h"
@@ -62,7 +63,7 @@ class Phone {
       session = scenes::Node("AR Session")->AddComponent<ARSessionComponent>();
       GameObject* canvas = scenes::Panel("Canvas");
       canvas->AddComponent<Canvas>();
-      banner = scenes::BuildTracking(canvas, session)->GetComponent<Tracking>();
+      banner = scenes::BuildTrackingTree(canvas, session)->GetComponent<Tracking>();
       help = banner->trackingInfo.get();
     });
     engine.Boot("TrackingTest");

@@ -22,7 +22,6 @@
 #include "frame/StaticCoroutine.h"
 #include "frame/StatusBar.h"
 #include "frame/UI.h"
-#include "scenes/WorldData.h"
 #include "startup/About.h"
 #include "startup/Advertisement.h"
 #include "startup/CameraPermission.h"
@@ -44,6 +43,7 @@
 #include "view/geo/LoadingTerrain.h"
 #include "view/geo/Map.h"
 #include "view/geo/OutOfRange.h"
+#include "view/geo/WorldData.h"
 #include "view/peaks/Detail.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PresentPeak.h"
@@ -85,8 +85,8 @@ class FreshStatics : public ::testing::EmptyTestEventListener {
          Tracking::canCheckGPS, Tracking::canCheckGPSEnabled, About::open, TrackingInfo::open, Loading::open,
          Loading::loadMapStep, Loading::supported, CameraPermission::open);
     // Where the world's files are read from.
-    const std::string world = scenes::WorldFolder();
-    restores_.push_back([world] { scenes::SetWorldFolder(world); });
+    const std::string world = WorldFolder();
+    restores_.push_back([world] { SetWorldFolder(world); });
   }
 
   void OnTestStart(const ::testing::TestInfo&) override {

@@ -18,7 +18,7 @@
 #include "platform/services/settings.h"
 #include "platform/ui/ui.h"
 #include "scenes/Builder.h"
-#include "scenes/Rulers.h"
+#include "scenes/RulerSelectorTree.h"
 #include "tests/support/TempFolder.h"
 #include "view/control/FOVSlider.h"
 #include "view/control/HorizontalSlider.h"
@@ -79,7 +79,7 @@ class RulerScene : public ::testing::Test {
       platform::GameObject* canvas = scenes::Panel("Canvas");
       canvas->AddComponent<platform::Canvas>();
       peak = scenes::Node("Map")->AddComponent<Peak>();
-      selector = scenes::BuildRulers(canvas, material, peak);
+      selector = scenes::BuildRulerSelectorTree(canvas, material, peak);
       rulers = scenes::RulersOf(*selector);
     });
     engine.Boot("RulerTest");

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/core/text.h"
-#include "scenes/WorldData.h"
 #include "tools/worldgen/worldgen.h"
 #include "view/geo/CoordinateTransform.h"
 #include "view/geo/Map.h"
+#include "view/geo/WorldData.h"
 
 namespace orolume::worldgen {
 namespace {
@@ -293,11 +293,11 @@ int Run(const std::string& folder) {
   // Read everything back as the app will, so a world it would refuse never
   // leaves the build.
   for (int tile : kRealTiles) {
-    scenes::TileHeights read;
-    if (auto failure = scenes::ReadTile(folder + "/tile_" + std::to_string(tile) + ".bin", read)) return Fail(*failure);
+    TileHeights read;
+    if (auto failure = ReadTile(folder + "/tile_" + std::to_string(tile) + ".bin", read)) return Fail(*failure);
   }
   std::vector<Peak::PeakData> peaks;
-  if (auto failure = scenes::ReadCatalogue(cataloguePath, peaks)) return Fail(*failure);
+  if (auto failure = ReadCatalogue(cataloguePath, peaks)) return Fail(*failure);
 
   std::printf("world: %zu peaks (%zu dropped off their vertex); highest %s, %s m\n", entries.size(), dropped,
               names[0].c_str(), platform::FloatText(entries[0].ele).c_str());

@@ -5,9 +5,9 @@
 
 #include "frame/Setting.h"
 #include "frame/UI.h"
+#include "platform/core/time.h"
 #include "platform/services/application.h"
 #include "platform/services/ar.h"
-#include "platform/core/time.h"
 #include "view/control/Compass.h"
 #include "view/control/HorizontalSlider.h"
 #include "view/control/Locking.h"

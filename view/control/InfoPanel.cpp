@@ -7,8 +7,8 @@
 #include "platform/core/math.h"
 #include "platform/core/time.h"
 #include "platform/services/screen.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "view/geo/GPS.h"
 
 namespace orolume {

@@ -1,10 +1,10 @@
 #pragma once
 #include <memory>
 
-#include "platform/render/camera.h"
-#include "platform/render/material.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/render/camera.h"
+#include "platform/render/material.h"
 #include "platform/render/render.h"
 
 namespace orolume {

@@ -3,8 +3,8 @@
 
 #include "platform/core/object.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
 
 namespace orolume {
 

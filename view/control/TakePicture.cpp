@@ -5,10 +5,10 @@
 
 #include "frame/Timeout.h"
 #include "frame/UI.h"
+#include "platform/core/time.h"
+#include "platform/render/render.h"
 #include "platform/services/gallery.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/render/render.h"
-#include "platform/core/time.h"
 #include "startup/CameraPermission.h"
 #include "view/geo/GPS.h"
 #include "view/peaks/Peak.h"

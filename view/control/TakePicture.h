@@ -4,8 +4,8 @@
 
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
-#include "platform/render/texture.h"
 #include "platform/core/tween.h"
+#include "platform/render/texture.h"
 #include "platform/ui/ui.h"
 
 namespace orolume {

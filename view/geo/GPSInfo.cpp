@@ -12,10 +12,10 @@
 #include "platform/core/text.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/settings.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_controls.h"
-#include "platform/ui/ui_text.h"
 #include "startup/Loading.h"
 #include "view/geo/GPS.h"
 

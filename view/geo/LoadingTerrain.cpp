@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "frame/UI.h"
-#include "platform/ui/rect_transform.h"
-#include "platform/services/screen.h"
 #include "platform/core/time.h"
+#include "platform/services/screen.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "startup/Advertisement.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
+#include "platform/ui/text.h"
 #include "view/geo/GPS.h"
 #include "view/geo/GPSInfo.h"
 

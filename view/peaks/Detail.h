@@ -8,10 +8,10 @@
 #include "platform/core/object.h"
 #include "platform/core/tween.h"
 #include "platform/render/camera.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
 #include "view/peaks/Peak.h"
 
 namespace orolume {

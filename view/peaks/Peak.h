@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/camera.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/tween.h"
+#include "platform/render/camera.h"
 #include "view/peaks/IdTable.h"
 
 namespace orolume {
@@ -20,7 +20,8 @@ class PresentPeak;
 // examines the activated peaks in id order, at most 50 terrain line casts a
 // frame, gives a label to each peak in clear sight and takes it from each
 // peak that is not, and picks the peak the viewer stands on at each pass end.
-// It also holds the selection state and the main view's back key.
+// It also holds the selection state and the main view's back key. The label
+// layout is in Peak_layout.cpp.
 class Peak : public platform::Component {
  public:
   // One catalogue entry; its index is the peak's id everywhere.

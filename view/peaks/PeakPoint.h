@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/core/object.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/core/tween.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
 #include "view/peaks/Peak.h"
 
 namespace orolume {

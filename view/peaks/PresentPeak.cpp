@@ -6,11 +6,11 @@
 #include "frame/Setting.h"
 #include "frame/UI.h"
 #include "platform/core/math.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/core/text.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
 
 namespace orolume {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/application.h"
-#include "platform/device/Device.h"
-#include "platform/services/input.h"
 #include "platform/core/routine.h"
 #include "platform/core/time.h"
 #include "platform/core/tween.h"
+#include "platform/device/Device.h"
+#include "platform/services/application.h"
+#include "platform/services/input.h"
 
 namespace orolume::platform {
 namespace {

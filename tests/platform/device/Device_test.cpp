@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/core/engine.h"
-#include "platform/services/input.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
+#include "platform/services/input.h"
 
 namespace orolume::platform {
 namespace {

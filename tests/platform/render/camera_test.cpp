@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 
 namespace orolume::platform {
 namespace {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"

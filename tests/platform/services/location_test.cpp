@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
-#include "platform/services/sensors.h"
 #include "platform/core/time.h"
+#include "platform/device/Device.h"
+#include "platform/services/sensors.h"
 
 namespace orolume::platform {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
 
 namespace orolume::platform {
 namespace {

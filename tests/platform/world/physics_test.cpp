@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 #include "platform/world/terrain.h"
 
 namespace orolume::platform {

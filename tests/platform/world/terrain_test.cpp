@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 
 namespace orolume::platform {
 namespace {

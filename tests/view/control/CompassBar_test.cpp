@@ -11,10 +11,10 @@
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
 #include "platform/render/camera.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
-#include "scenes/CompassBar.h"
+#include "scenes/CompassBarTree.h"
 #include "startup/Tracking.h"
 
 namespace orolume {
@@ -44,7 +44,7 @@ class CompassBarTest : public ::testing::Test {
     arCamera = GameObject::Create("AR Camera")->transform();
     viewCamera = GameObject::Create("View Camera")->AddComponent<Camera>();
     compassParent = GameObject::Create("Compass Parent")->transform();
-    bar = scenes::BuildCompassBar(canvas, header, arCamera, viewCamera, compassParent);
+    bar = scenes::BuildCompassBarTree(canvas, header, arCamera, viewCamera, compassParent);
     scenes::Panel("Footer", canvas);
   }
 

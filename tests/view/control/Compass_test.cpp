@@ -5,13 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "frame/Header.h"
 #include "frame/UI.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/device/Device.h"
 #include "platform/services/ar.h"
 #include "platform/services/sensors.h"
-#include "frame/Header.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/Scenes.h"
 #include "tests/support/MainScene.h"

@@ -6,8 +6,8 @@
 
 #include "frame/Setting.h"
 #include "frame/UI.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 #include "platform/ui/ui.h"
 #include "view/control/Compass.h"
 #include "view/control/HorizontalSlider.h"

@@ -9,10 +9,10 @@
 #include "frame/UI.h"
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_text.h"
-#include "scenes/HeightBar.h"
-#include "scenes/InfoPanel.h"
+#include "scenes/HeightBarTree.h"
+#include "scenes/InfoPanelTree.h"
 #include "view/control/InfoPanel.h"
 #include "view/geo/GPS.h"
 #include "view/geo/Map.h"
@@ -43,7 +43,7 @@ class HeightBarTest : public ::testing::Test {
     map->location.y = kRigHeight;
     gps = GameObject::Create("GPS")->AddComponent<GPS>();
     gps->map = map;
-    gps->infoPanel = scenes::BuildInfoPanel(GameObject::CreateUI("Footer"));
+    gps->infoPanel = scenes::BuildInfoPanelTree(GameObject::CreateUI("Footer"));
 
     GameObject* canvas = GameObject::CreateUI("Canvas");
     canvas->AddComponent<Canvas>();
@@ -51,7 +51,7 @@ class HeightBarTest : public ::testing::Test {
     rt->anchorMin = {0, 0};
     rt->anchorMax = {1, 1};
     rt->sizeDelta = {0, 0};
-    bar = scenes::BuildHeightBar(canvas, cameraOffset, gps);
+    bar = scenes::BuildHeightBarTree(canvas, cameraOffset, gps);
   }
 
   // Where a finger presses the bar, once the bar has been laid out.

@@ -12,11 +12,11 @@
 #include "platform/device/Device.h"
 #include "platform/render/render.h"
 #include "platform/services/location.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
-#include "scenes/InfoPanel.h"
+#include "scenes/InfoPanelTree.h"
 #include "tests/support/MainScene.h"
 #include "view/geo/GPS.h"
 
@@ -49,7 +49,7 @@ class InfoPanelTest : public ::testing::Test {
 
     GameObject* canvas = scenes::Panel("Canvas");
     canvas->AddComponent<Canvas>();
-    panel = scenes::BuildInfoPanel(scenes::Panel("Footer", canvas));
+    panel = scenes::BuildInfoPanelTree(scenes::Panel("Footer", canvas));
   }
   ~InfoPanelTest() override {
     GPS::alreadySuccess = false;

@@ -15,7 +15,7 @@
 #include "platform/services/ar.h"
 #include "platform/services/location.h"
 #include "platform/ui/rect_transform.h"
-#include "scenes/Locking.h"
+#include "scenes/LockingTree.h"
 #include "tests/support/MainScene.h"
 #include "view/control/Compass.h"
 #include "view/control/Controller.h"

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 #include "view/control/FOVSlider.h"
 
 namespace orolume {

@@ -11,6 +11,8 @@
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
 #include "platform/render/render.h"
+#include "platform/services/ar.h"
+#include "platform/services/location.h"
 #include "platform/ui/ui.h"
 #include "startup/Loading.h"
 #include "tests/support/Jpeg.h"

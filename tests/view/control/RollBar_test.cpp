@@ -11,7 +11,7 @@
 #include "platform/device/Device.h"
 #include "platform/ui/ui.h"
 #include "scenes/Builder.h"
-#include "scenes/RollBar.h"
+#include "scenes/RollBarTree.h"
 
 namespace orolume {
 namespace {
@@ -33,7 +33,7 @@ class RollBarTest : public ::testing::Test {
     UI::CalculatScale();
     GameObject* canvas = scenes::Panel("Canvas");
     canvas->AddComponent<Canvas>();
-    bar = scenes::BuildRollBar(canvas);
+    bar = scenes::BuildRollBarTree(canvas);
     engine.Frame(kFrame);
   }
 

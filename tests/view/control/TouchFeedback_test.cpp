@@ -12,7 +12,7 @@
 #include "platform/services/ar.h"
 #include "platform/ui/ui.h"
 #include "scenes/Builder.h"
-#include "scenes/TouchFeedback.h"
+#include "scenes/TouchFeedbackTree.h"
 #include "view/control/Controller.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/peaks/Peak.h"
@@ -43,7 +43,7 @@ class TouchFeedbackTest : public ::testing::Test {
     controller = surface->AddComponent<Controller>();
     controller->arCamera = GameObject::Create("AR Camera")->transform();
     controller->peak = GameObject::Create("Map")->AddComponent<Peak>();
-    scenes::BuildTouchFeedback(surface, controller);
+    scenes::BuildTouchFeedbackTree(surface, controller);
     hintGroup = controller->dragHintRoot->GetComponent<CanvasGroup>();
     slowGroup = controller->slowMove->GetComponent<CanvasGroup>();
     engine.Frame(kFrame);

@@ -18,12 +18,12 @@
 #include "platform/core/scene.h"
 #include "platform/device/Device.h"
 #include "platform/services/settings.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_controls.h"
-#include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
-#include "scenes/CustomLocation.h"
+#include "scenes/GPSInfoOutOfRangeAndGPSButtonTrees.h"
 #include "startup/Loading.h"
 #include "tests/support/TempFolder.h"
 #include "view/geo/GPS.h"
@@ -92,10 +92,10 @@ class Phone {
       canvas->AddComponent<Canvas>();
       // The panel is made before its button, so the button comes first: under it.
       GameObject* view = scenes::Panel("View", canvas);
-      notice = scenes::BuildOutOfRange(canvas, nullptr);
-      info = scenes::BuildGPSInfo(canvas, gps, loading);
+      notice = scenes::BuildOutOfRangeTree(canvas, nullptr);
+      info = scenes::BuildGPSInfoTree(canvas, gps, loading);
       notice->gpsInfo = info;
-      gpsButton = scenes::BuildGPSButton(view, nullptr);
+      gpsButton = scenes::BuildGPSButtonTree(view, nullptr);
       gpsButton->gpsInfo = info;
       gps->outOfRange = notice;
     });

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 #include "platform/services/location.h"
 #include "platform/services/sensors.h"
-#include "platform/ui/ui_text.h"
-#include "scenes/InfoPanel.h"
+#include "platform/ui/text.h"
+#include "scenes/InfoPanelTree.h"
 #include "view/control/HeightBar.h"
 #include "view/control/InfoPanel.h"
 #include "view/control/Locking.h"
@@ -67,7 +67,7 @@ class GPSTest : public ::testing::Test {
     GameObject* object = GameObject::Create("GPS");
     gps = object->AddComponent<GPS>();
     gps->map = map;
-    gps->infoPanel = scenes::BuildInfoPanel(GameObject::CreateUI("Footer"));
+    gps->infoPanel = scenes::BuildInfoPanelTree(GameObject::CreateUI("Footer"));
     gps->outOfRange = GameObject::Create("OutOfRange")->AddComponent<OutOfRange>();
     gps->outOfRange->gps = GameObject::CreateUI("Position")->AddComponent<Text>();
     device.location.SetFix(23.5f, 121.0f, 1200, 5, 8);

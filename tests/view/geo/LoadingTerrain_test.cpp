@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/UI.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 #include "startup/Advertisement.h"

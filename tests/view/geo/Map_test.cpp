@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
-#include "platform/world/physics.h"
 #include "platform/core/scene.h"
-#include "platform/world/terrain.h"
 #include "platform/core/time.h"
+#include "platform/device/Device.h"
+#include "platform/world/physics.h"
+#include "platform/world/terrain.h"
 #include "view/control/HeightBar.h"
 #include "view/geo/LoadingTerrain.h"
 #include "view/peaks/Peak.h"
@@ -28,7 +28,7 @@ constexpr double kDefaultLon = 120.95732;
 constexpr int kResolution = 9;  // a coarse grid is enough to carry a ground height
 
 // Tiles with flat ground at `ground` metres; "8" can be left without its root.
-void RegisterTiles(float ground, bool tile8HasRoot = true) {
+void RegisterTileScenes(float ground, bool tile8HasRoot = true) {
   for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 18}) {
     SceneManager::Register(std::to_string(n), [n, ground, tile8HasRoot](Scene&) {
       if (n == 8 && !tile8HasRoot) return;
@@ -45,7 +45,7 @@ void RegisterTiles(float ground, bool tile8HasRoot = true) {
 class MapTest : public ::testing::Test {
  protected:
   void SetUpWorld(float ground = 1000, bool tile8HasRoot = true) {
-    RegisterTiles(ground, tile8HasRoot);
+    RegisterTileScenes(ground, tile8HasRoot);
     SceneManager::Register("World", [this](Scene&) {
       GameObject* world = GameObject::Create("Map");
       map = world->AddComponent<Map>();

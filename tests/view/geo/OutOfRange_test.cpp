@@ -10,12 +10,12 @@
 #include "platform/core/math.h"
 #include "platform/core/scene.h"
 #include "platform/device/Device.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
 #include "scenes/Builder.h"
-#include "scenes/CustomLocation.h"
+#include "scenes/GPSInfoOutOfRangeAndGPSButtonTrees.h"
 #include "view/geo/GPS.h"
 #include "view/geo/GPSInfo.h"
 
@@ -36,8 +36,8 @@ class OutOfRangeTest : public ::testing::Test {
       scenes::Node("UI")->AddComponent<UI>();
       GameObject* canvas = scenes::Panel("Canvas");
       canvas->AddComponent<Canvas>();
-      notice = scenes::BuildOutOfRange(canvas, nullptr);
-      info = scenes::BuildGPSInfo(canvas, nullptr, nullptr);
+      notice = scenes::BuildOutOfRangeTree(canvas, nullptr);
+      info = scenes::BuildGPSInfoTree(canvas, nullptr, nullptr);
       notice->gpsInfo = info;
     });
     engine.Boot("NoticeTest");
@@ -149,7 +149,7 @@ TEST_F(OutOfRangeTest, TheBlocksShareTheScreenAndTheIconShrinksButNeverBelowNoth
       scenes::Node("UI")->AddComponent<UI>();
       GameObject* canvas = scenes::Panel("Canvas");
       canvas->AddComponent<Canvas>();
-      n = scenes::BuildOutOfRange(canvas, nullptr);
+      n = scenes::BuildOutOfRangeTree(canvas, nullptr);
     });
     e.Boot("NoticeCase");
     e.Frames(3);

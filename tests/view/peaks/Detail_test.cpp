@@ -10,10 +10,10 @@
 #include "platform/core/engine.h"
 #include "platform/device/Device.h"
 #include "platform/render/camera.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
-#include "scenes/Detail.h"
+#include "scenes/DetailTree.h"
 
 namespace orolume {
 namespace {
@@ -34,7 +34,7 @@ class DetailTest : public ::testing::Test {
     GameObject* canvas = GameObject::CreateUI("Canvas");
     canvas->AddComponent<Canvas>();
     camera = GameObject::Create("View Camera")->AddComponent<Camera>();
-    detail = scenes::BuildDetail(canvas, camera);
+    detail = scenes::BuildDetailTree(canvas, camera);
     if (settle) engine.Frames(3);
   }
 

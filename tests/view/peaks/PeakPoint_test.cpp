@@ -10,10 +10,10 @@
 
 #include "frame/Setting.h"
 #include "frame/UI.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
 #include "platform/ui/ui.h"
-#include "scenes/Scenes.h"
+#include "scenes/PeakPointTree.h"
 #include "view/control/TakePicture.h"
 
 namespace orolume {
@@ -30,7 +30,7 @@ class PeakPointTest : public ::testing::Test {
   PeakPointTest() {
     canvas = GameObject::CreateUI("Canvas");
     canvas->AddComponent<Canvas>();
-    templ = scenes::BuildLabelTemplate(canvas);
+    templ = scenes::BuildPeakPointTree(canvas);
   }
 
   PeakPoint* Make(const std::string& name, float ele = 0, int hundred = 0, int smallHundred = 0) {

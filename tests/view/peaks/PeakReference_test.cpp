@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/device/Device.h"
 #include "platform/world/terrain.h"
 #include "scenes/Scenes.h"
 #include "view/geo/LoadingTerrain.h"

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "frame/UI.h"
-#include "startup/Loading.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
+#include "platform/ui/ui.h"
 #include "platform/world/physics.h"
 #include "platform/world/terrain.h"
-#include "platform/ui/ui.h"
-#include "scenes/Detail.h"
-#include "scenes/Scenes.h"
+#include "scenes/DetailTree.h"
+#include "scenes/PeakPointTree.h"
+#include "startup/Loading.h"
 #include "view/peaks/Detail.h"
 #include "view/peaks/PeakPoint.h"
 #include "view/peaks/PresentPeak.h"
@@ -55,7 +55,7 @@ class PeakTest : public ::testing::Test {
     tile->AddComponent<TerrainCollider>();
 
     canvas = GameObject::Create("Canvas");
-    GameObject* templ = scenes::BuildLabelTemplate(nullptr);
+    GameObject* templ = scenes::BuildPeakPointTree(nullptr);
 
     GameObject* world = GameObject::Create("Map");
     peak = world->AddComponent<Peak>();
@@ -358,7 +358,7 @@ TEST_F(PeakTest, BackKeyEndsTheSelectionThenEmptiesTheClusterThenQuits) {
 TEST_F(PeakTest, SwitchingToAnotherPeakKeepsTheDetailPanelOpen) {
   GameObject* ui = GameObject::CreateUI("Canvas");
   ui->AddComponent<Canvas>();
-  Detail* detail = scenes::BuildDetail(ui, peak->viewCamera.get());
+  Detail* detail = scenes::BuildDetailTree(ui, peak->viewCamera.get());
   peak->detail = detail;
   const int a = AddPeak(1000, 50, 0);
   const int b = AddPeak(1000, 50, 300);

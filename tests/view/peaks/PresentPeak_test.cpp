@@ -5,13 +5,13 @@
 #include "frame/Footer.h"
 #include "frame/Setting.h"
 #include "frame/UI.h"
-#include "platform/device/Device.h"
 #include "platform/core/engine.h"
+#include "platform/device/Device.h"
+#include "platform/ui/icon.h"
+#include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "platform/ui/ui_icon.h"
-#include "platform/ui/ui_layout.h"
-#include "platform/ui/ui_text.h"
 
 namespace orolume {
 namespace {

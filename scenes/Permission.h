@@ -1,9 +1,0 @@
-#pragma once
-
-namespace orolume::scenes {
-
-// The app's first scene, "Permission": the permission screen alone.
-constexpr const char* kFirstScene = "Permission";
-void BuildPermission();
-
-}  // namespace orolume::scenes
