@@ -90,7 +90,7 @@ void Tracking::Layout() {
   if (Header::navHeight == navHeight && orientationNow == orientation && w == screenWidth && h == screenHeight) {
     return;
   }
-  // 1., 2.
+  // The banner hangs under the header, half a gap into it.
   navHeight = Header::navHeight;
   orientation = orientationNow;
   screenWidth = w;
@@ -98,7 +98,8 @@ void Tracking::Layout() {
   const float rootY = Header::gap * 0.5f - Header::navHeight;
   if (root_) root_->anchoredPosition = {0, rootY};
 
-  // 3. to 7.
+  // The icon is as tall as the text with some room; the banner is as wide as the
+  // text, its icon and its insets, scaled down to fit across the screen.
   const float c = textRect->anchoredPosition.x;
   const float t = textRect->rect().height;
   const float e = textRect->rect().width;
@@ -112,14 +113,15 @@ void Tracking::Layout() {
   const float panelHeight = 2 * c + t;
   panel->sizeDelta = {UI::landscape ? n : w / k, panelHeight};
 
-  // 8. to 12.
+  // In landscape the banner turns with the screen and stands at its side, drawn on
+  // its own backdrop instead of the root's; upside down the whole banner turns round.
   panelImage->sprite = UI::landscape ? iconSprite : nullptr;
   if (pivot) pivot->SetLocalEulerAngles({0, 0, UI::orientation == kUpsideDown ? 180.0f : 0.0f});
   if (rootImage_) rootImage_->SetEnabled(!UI::landscape);
   panel->SetLocalEulerAngles({0, 0, UI::landscape ? static_cast<float>(UI::rotation) : 0.0f});
   panel->anchoredPosition = UI::landscape ? Vector2{UI::flip ? -w * 0.5f : w * 0.5f, -h * 0.5f - rootY} : Vector2{0, 0};
 
-  // 13.
+  // The close mark's touch area covers the icon and its inset, the banner's full height.
   if (closeArea) closeArea->sizeDelta = {f + 1.5f * c, panelHeight};
 }
 
@@ -130,12 +132,13 @@ void Tracking::Watch() {
   const bool sessionOn = SessionEnabled();
   const bool locationOn = GPS::IsEnabledByUser(false);
 
-  // 1.: a warning is armed again once its cause has cleared.
+  // A warning is armed again once its cause has cleared.
   if (state == kArSessionTracking || !sessionOn) canCheckTracking = true;
   if (!InfoPanel::outOfAccuracy) canCheckGPS = true;
   if (locationOn) canCheckGPSEnabled = true;
 
-  // 2., 3.
+  // Which warnings have a cause now; a switched-off location shows at once and
+  // ranks above the others.
   const bool ar = canCheckTracking && state == kArSessionInitializing && sessionOn;
   const bool gps = canCheckGPS && InfoPanel::gpsWarning;
   bool shown = false;
@@ -144,7 +147,7 @@ void Tracking::Watch() {
     shown = true;
   }
 
-  // 4., 5.: the lower warnings' timers run on while a higher one shows.
+  // The tracking and accuracy warnings show after their delays; the lower warnings' timers run on while a higher one shows.
   const float dt = Time::deltaTime();
   if (ar) {
     arWarningTime += dt;
@@ -171,7 +174,7 @@ void Tracking::Watch() {
     return;
   }
 
-  // 6.
+  // The text changes only when the warning does.
   if (type == lastType) return;
   lastType = type;
   if (text) text->text = BannerText(type);

@@ -219,7 +219,7 @@ void Detail::Copy() {
 void Detail::CopyGps() { Copy(gps, "已將座標複製到剪貼簿"); }
 
 void Detail::Copy(const std::string& content, const std::string& message) {
-  // 1. The toast, on the Android UI thread. The body holds the handles it
+  // The toast, on the Android UI thread. The body holds the handles it
   // uses, so they are released once it has run, or at once if it never posts.
   try {
     auto activity = std::make_shared<AndroidJavaObject>();
@@ -241,7 +241,7 @@ void Detail::Copy(const std::string& content, const std::string& message) {
   } catch (const AndroidJavaException&) {
   } catch (const std::exception&) {
   }
-  // 2. The clipboard, whether or not the toast went through.
+  // The clipboard, whether or not the toast went through.
   Timeout::Set([content] { Clipboard::SetText(content); }, kClipboardDelaySeconds);
 }
 
