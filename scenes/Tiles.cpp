@@ -10,6 +10,7 @@
 #include "scenes/Builder.h"
 #include "scenes/Scenes.h"
 #include "scenes/WorldData.h"
+#include "view/geo/Map.h"
 
 namespace orolume::scenes {
 
@@ -17,7 +18,6 @@ using namespace platform;
 
 namespace {
 constexpr int kTerrainLayer = 8;
-constexpr int kRealTiles[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 18};
 }  // namespace
 
 void BuildTile(int n) {
@@ -38,7 +38,7 @@ void BuildTile(int n) {
 }
 
 void RegisterTiles() {
-  for (int n : kRealTiles) {
+  for (int n : Map::kRealTiles) {
     SceneManager::Register(std::to_string(n), [n](Scene&) { BuildTile(n); });
   }
 }
