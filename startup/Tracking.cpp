@@ -26,20 +26,16 @@ constexpr float kPressedAlpha = 0.75f;
 constexpr float kPressedScale = 0.9f;
 constexpr int kUpsideDown = 2;  // the UI orientation of portrait held upside down
 
-// The platform's not-tracking reasons that have a warning of their own.
-constexpr int kReasonInsufficientLight = 3;
-constexpr int kReasonInsufficientFeatures = 4;
-constexpr int kReasonExcessiveMotion = 5;
-
 RectTransform* RectOf(const Component* component) {
   return component ? dynamic_cast<RectTransform*>(component->transform()) : nullptr;
 }
 
+// The not-tracking reasons that have a warning of their own; the rest share one.
 int TrackingWarning(int reason) {
   switch (reason) {
-    case kReasonInsufficientLight: return Tracking::kInsufficientLight;
-    case kReasonInsufficientFeatures: return Tracking::kInsufficientFeatures;
-    case kReasonExcessiveMotion: return Tracking::kExcessiveMotion;
+    case kArReasonInsufficientLight: return Tracking::kInsufficientLight;
+    case kArReasonInsufficientFeatures: return Tracking::kInsufficientFeatures;
+    case kArReasonExcessiveMotion: return Tracking::kExcessiveMotion;
     default: return Tracking::kTrackingLost;
   }
 }

@@ -27,12 +27,6 @@ namespace {
 
 using namespace platform;
 
-// The platform's not-tracking reasons.
-constexpr int kRelocalising = 2;
-constexpr int kLight = 3;
-constexpr int kFeatures = 4;
-constexpr int kMotion = 5;
-constexpr int kCameraUnavailable = 7;
 
 // Header metrics as a phone of the default size would have them.
 constexpr float kNavHeight = 300;
@@ -110,11 +104,11 @@ TEST(TrackingBanner, EachNotTrackingReasonShowsItsWarningOnceTrackingHasBeenLost
     int type;
     const char* text;
   } cases[] = {
-      {kMotion, Tracking::kExcessiveMotion, "手機移動速度過快"},
-      {kLight, Tracking::kInsufficientLight, "畫面太暗，光線不足"},
-      {kFeatures, Tracking::kInsufficientFeatures, "畫面特徵點不足"},
-      {kRelocalising, Tracking::kTrackingLost, "無法偵測手機轉動方向"},
-      {kCameraUnavailable, Tracking::kTrackingLost, "無法偵測手機轉動方向"},
+      {kArReasonExcessiveMotion, Tracking::kExcessiveMotion, "手機移動速度過快"},
+      {kArReasonInsufficientLight, Tracking::kInsufficientLight, "畫面太暗，光線不足"},
+      {kArReasonInsufficientFeatures, Tracking::kInsufficientFeatures, "畫面特徵點不足"},
+      {kArReasonRelocalizing, Tracking::kTrackingLost, "無法偵測手機轉動方向"},
+      {kArReasonCameraUnavailable, Tracking::kTrackingLost, "無法偵測手機轉動方向"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -176,13 +170,13 @@ TEST(TrackingBanner, PoorAccuracyShowsAfterFiveSecondsWithoutABreak) {
 
 TEST(TrackingBanner, ALossShorterThanThreeSecondsShowsNothingAndTheNextLossCountsFromZero) {
   Phone p;
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(2.9);
   p.LoseTracking(0);
   p.Run(1);
   EXPECT_FALSE(Tracking::open);
   EXPECT_EQ(p.banner->arWarningTime, 0);
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(2.9);
   EXPECT_FALSE(Tracking::open);
   p.Run(0.2);
@@ -193,7 +187,7 @@ TEST(TrackingBanner, LocationOffOutranksTrackingWhichOutranksAccuracyAndTheLower
   Phone p;
   p.device.location.enabledByUser = false;
   InfoPanel::gpsWarning = InfoPanel::outOfAccuracy = true;
-  p.LoseTracking(kLight);
+  p.LoseTracking(kArReasonInsufficientLight);
   p.Run(6);
   EXPECT_TRUE(p.Shows(Tracking::kLocationOff));
   // Dismissed, the tracking warning takes over in the next frame: its time ran.
@@ -211,11 +205,11 @@ TEST(TrackingBanner, LocationOffOutranksTrackingWhichOutranksAccuracyAndTheLower
 
 TEST(TrackingBanner, ANewReasonWhileOpenChangesTheTextAtOnceAndTheBannerStaysOpen) {
   Phone p;
-  p.LoseTracking(kLight);
+  p.LoseTracking(kArReasonInsufficientLight);
   p.Run(3.5);
   ASSERT_TRUE(p.Shows(Tracking::kInsufficientLight));
   const float widthBefore = p.banner->panelImage->rectTransform()->sizeDelta.x;
-  p.device.ar.notTrackingReason = kMotion;
+  p.device.ar.notTrackingReason = kArReasonExcessiveMotion;
   p.engine.Frame();
   EXPECT_TRUE(p.Shows(Tracking::kExcessiveMotion));
   EXPECT_EQ(p.banner->screenWidth, 0) << "the next frame lays the new text out";
@@ -242,7 +236,7 @@ TEST(TrackingBanner, AWarningThatReturnsWithTheSameTypeSetsItsTextAndOpensAgain)
 
 TEST(TrackingBanner, TheCloseAreaDisarmsTrackingResetsTheSessionLaterAndTrackingReArmsIt) {
   Phone p;
-  p.LoseTracking(kFeatures);
+  p.LoseTracking(kArReasonInsufficientFeatures);
   p.Run(3.5);
   ASSERT_TRUE(Tracking::open);
   p.Run(0.3);  // the open tween has ended: the panel takes taps
@@ -262,14 +256,14 @@ TEST(TrackingBanner, TheCloseAreaDisarmsTrackingResetsTheSessionLaterAndTracking
   p.LoseTracking(0);
   p.Run(1);
   EXPECT_TRUE(Tracking::canCheckTracking);
-  p.LoseTracking(kFeatures);
+  p.LoseTracking(kArReasonInsufficientFeatures);
   p.Run(3.2);
   EXPECT_TRUE(p.Shows(Tracking::kInsufficientFeatures));
 }
 
 TEST(TrackingBanner, SwitchingTheSessionOffReArmsTracking) {
   Phone p;
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(3.5);
   p.TapCloseArea();
   ASSERT_FALSE(Tracking::canCheckTracking);
@@ -317,7 +311,7 @@ TEST(TrackingBanner, ADismissalClearsOnlyAWarningWhoseCauseStands) {
 
 TEST(TrackingBanner, APressDimsThePanelOrShrinksTheCloseIconUntilRelease) {
   Phone p;
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(3.5);
   const Color colour = p.banner->defaultColor;
   p.device.TouchDown(0, Phone::Centre(p.banner->text.get()));
@@ -344,7 +338,7 @@ TEST(TrackingBanner, APressDimsThePanelOrShrinksTheCloseIconUntilRelease) {
 
 TEST(TrackingBanner, AClosedBannerTakesNoTaps) {
   Phone p;
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(3.5);
   p.LoseTracking(0);
   p.Run(1);
@@ -358,8 +352,10 @@ TEST(TrackingBanner, ATapOnTheBannerOpensTheHelpForTheWarningAndTheTextStaysWhen
   struct Case {
     int reason;
     int type;
-  } cases[] = {{kMotion, Tracking::kExcessiveMotion}, {kLight, Tracking::kInsufficientLight},
-               {kFeatures, Tracking::kInsufficientFeatures}, {kRelocalising, Tracking::kTrackingLost}};
+  } cases[] = {{kArReasonExcessiveMotion, Tracking::kExcessiveMotion},
+               {kArReasonInsufficientLight, Tracking::kInsufficientLight},
+               {kArReasonInsufficientFeatures, Tracking::kInsufficientFeatures},
+               {kArReasonRelocalizing, Tracking::kTrackingLost}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     Phone p;
@@ -418,7 +414,7 @@ TEST(TrackingBanner, EachWayOfClosingTheHelpHasItsOwnEffect) {
     SCOPED_TRACE(c.what);
     Phone p;
     if (c.tracking) {
-      p.LoseTracking(kMotion);
+      p.LoseTracking(kArReasonExcessiveMotion);
       p.Run(3.5);
     } else {
       InfoPanel::gpsWarning = InfoPanel::outOfAccuracy = true;
@@ -448,7 +444,7 @@ TEST(TrackingBanner, EachWayOfClosingTheHelpHasItsOwnEffect) {
 
 TEST(TrackingBanner, TheConfirmDismissesTheWarningThePanelExplainsNotTheOneThatStandsNow) {
   Phone p;
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(3.5);
   p.TapBannerText();
   p.Run(0.5);
@@ -465,7 +461,7 @@ TEST(TrackingBanner, TheConfirmDismissesTheWarningThePanelExplainsNotTheOneThatS
 
 TEST(TrackingBanner, TheMaskDropsATapThatWandered) {
   Phone p;
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(3.5);
   p.TapBannerText();
   p.Run(0.5);
@@ -589,7 +585,7 @@ TEST_F(TrackingMainSceneTest, LostTrackingShowsTheBannerHidesTheCompassStripAndT
   CompassBar* strip = FindObjectOfType<CompassBar>();
   ASSERT_NE(strip, nullptr);
   EXPECT_EQ(strip->canvasGroup->alpha, 1);
-  device.LoseTracking(Now(), kMotion);
+  device.LoseTracking(Now(), kArReasonExcessiveMotion);
   engine.Advance(3.5);
   ASSERT_TRUE(Tracking::open);
   EXPECT_EQ(Tracking::type, Tracking::kExcessiveMotion);
