@@ -19,7 +19,6 @@ constexpr float kFadeInSeconds = 0.5f;
 constexpr float kFadeOutSeconds = 1;
 constexpr float kMinShowSeconds = 2;
 constexpr float kSecondsPerUnit = 0.26f;
-constexpr float kToastUnit = 0.14f;   // density units per toast unit
 constexpr float kSideMargin = 10;     // density units kept free across the content
 constexpr float kBottomMargin = 17;   // density units from the content's bottom edge
 constexpr char32_t kLastBasicPlaneCodepoint = 0xFFFF;
@@ -101,7 +100,7 @@ void Toast::Resize() {
   if (!rect) return;
   const float side = UI::landscape ? UI::height : UI::width;
   const float width = rect->rect().width;
-  float s = kToastUnit * UI::dpiScale;
+  float s = UI::kPanelUnit * UI::dpiScale;  // a toast unit is a panel unit
   if (width > 0) s = std::min(s, (side - kSideMargin * UI::dpiScale) / width);
   rect->SetLocalScale({s, s, s});
   rect->SetLocalEulerAngles({0, 0, static_cast<float>(UI::rotation)});

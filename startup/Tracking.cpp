@@ -21,7 +21,6 @@ constexpr float kOpenSeconds = 0.3f;
 constexpr float kCloseSeconds = 0.6f;
 constexpr float kTrackingDelaySeconds = 3;
 constexpr float kAccuracyDelaySeconds = 5;
-constexpr float kPanelUnit = 0.14f;  // density units per panel unit
 constexpr float kPressedAlpha = 0.75f;
 constexpr float kPressedScale = 0.9f;
 constexpr int kUpsideDown = 2;  // the UI orientation of portrait held upside down
@@ -103,7 +102,7 @@ void Tracking::Layout() {
   if (icon) icon->sizeDelta = {f, f};
   const float n = e + 2.5f * c + f;
   const float g = UI::landscape ? h : w;
-  const float k = std::min(kPanelUnit * UI::dpiScale, g / n);
+  const float k = std::min(UI::kPanelUnit * UI::dpiScale, g / n);
   if (!(k > 0)) return;
   panel->SetLocalScale({k, k, k});
   const float panelHeight = 2 * c + t;

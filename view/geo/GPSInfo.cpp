@@ -36,7 +36,6 @@ constexpr double kMaxLongitude = 180;
 // What a clipboard part that does not parse reads as: outside both ranges.
 constexpr double kNotACoordinate = 999;
 constexpr float kMessageDelaySeconds = 0.1f;
-constexpr float kPanelUnit = 0.14f;   // density units per panel unit
 constexpr float kSideMargin = 10;     // density units kept free across the screen
 constexpr float kMaxWidthUnits = 986;
 constexpr float kMinWidthUnits = 745;
@@ -296,7 +295,7 @@ void GPSInfo::Resize() {
   const float across = UI::landscape ? UI::innerHeight : UI::width;
   const float along = UI::landscape ? UI::width : UI::innerHeight;
   const float margin = kSideMargin * UI::dpiScale;
-  float scale = kPanelUnit * UI::dpiScale;
+  float scale = UI::kPanelUnit * UI::dpiScale;
   if (scale <= 0) return;
   const float w = std::min((across - margin) / scale, kMaxWidthUnits);
   if (panel) panel->sizeDelta = {std::max(w, kMinWidthUnits), panel->sizeDelta.y};
