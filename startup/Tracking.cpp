@@ -44,15 +44,13 @@ int TrackingWarning(int reason) {
 std::string Tracking::BannerText(int warningType) {
   switch (warningType) {
     case kPoorAccuracy:
-      return "無<size=1> </size>法<size=1> </size>取<size=1> </size>得<size=1> </size>精<size=1> </size>確<size=1> "
-             "</size>的<size=1> </size> <size=1> </size>GPS<size=1> </size> <size=1> </size>位<size=1> </size>置";
+      return HairSpaced("無法取得精確的 GPS 位置");
     case kExcessiveMotion: return "手機移動速度過快";
     case kInsufficientLight: return "畫面太暗，光線不足";
     case kInsufficientFeatures: return "畫面特徵點不足";
     case kTrackingLost: return "無法偵測手機轉動方向";
     case kLocationOff:
-      return "尚<size=1> </size>未<size=1> </size>開<size=1> </size>啟<size=1> </size> <size=1> </size>GPS<size=1> "
-             "</size> <size=1> </size>定<size=1> </size>位<size=1> </size>服<size=1> </size>務";
+      return HairSpaced("尚未開啟 GPS 定位服務");
   }
   return {};
 }

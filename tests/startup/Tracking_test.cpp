@@ -129,8 +129,7 @@ TEST(TrackingBanner, LocationOffShowsAtOnceAndTheBannerClosesOnceItIsOnAgain) {
   p.engine.Frame();
   EXPECT_TRUE(p.Shows(Tracking::kLocationOff));
   EXPECT_EQ(p.banner->text->text,
-            "尚<size=1> </size>未<size=1> </size>開<size=1> </size>啟<size=1> </size> <size=1> </size>GPS<size=1> "
-            "</size> <size=1> </size>定<size=1> </size>位<size=1> </size>服<size=1> </size>務");
+            HairSpaced("尚未開啟 GPS 定位服務"));
   p.device.location.enabledByUser = true;
   p.engine.Frame();
   EXPECT_FALSE(Tracking::open);
@@ -164,8 +163,7 @@ TEST(TrackingBanner, PoorAccuracyShowsAfterFiveSecondsWithoutABreak) {
   p.Run(0.2);
   EXPECT_TRUE(p.Shows(Tracking::kPoorAccuracy));
   EXPECT_EQ(p.banner->text->text,
-            "無<size=1> </size>法<size=1> </size>取<size=1> </size>得<size=1> </size>精<size=1> </size>確<size=1> "
-            "</size>的<size=1> </size> <size=1> </size>GPS<size=1> </size> <size=1> </size>位<size=1> </size>置");
+            HairSpaced("無法取得精確的 GPS 位置"));
 }
 
 TEST(TrackingBanner, ALossShorterThanThreeSecondsShowsNothingAndTheNextLossCountsFromZero) {
