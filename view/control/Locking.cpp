@@ -81,7 +81,7 @@ void Locking::Pause() {
   if (arSession) arSession->SetEnabled(false);
   if (postprocessed) postprocessed->SetEnabled(false);
   if (canvas) canvas->alpha = 0;
-  // The view is held where it points, so the capture matches it.
+  // The view is held where it points; its roll is kept for the hand turns of the frozen view.
   if (arCamera) pausedAngle = arCamera->localEulerAngles();
   arCameraPausedAngle = pausedAngle.z;
   texture.reset();

@@ -153,7 +153,8 @@ void OutOfRange::Resize() {
   const float s = std::max(0.0f, std::min(1.0f, (h - pt - pb - hT) / hI));
   iconRect->SetLocalScale({s, s, s});
 
-  // The height left over goes around the two blocks, capped between them.
+  // Of the height left over, the gap between the blocks takes up to half, and no
+  // more than its cap; the rest is shared above and below them.
   const float r = std::max(0.0f, h - pt - pb - textRect->rect().height - iconRect->rect().height);
   const float e = (r - std::min(r / 2, kMaxBlockGap * d)) / 2;
   textRect->anchoredPosition = {0, pb + e};
