@@ -69,7 +69,7 @@ void HeightBar::Update() {
   RectTransform* self = rect.get();
   if (!self || width <= 0) return;
 
-  // The bar's layout: along the right edge in portrait, above the footer in landscape.
+  // The bar's layout, as thick as its design at every density, turned and placed by the orientation.
   const float s = kThicknessUnits * UI::dpiScale / width;
   self->SetLocalScale({s, s, s});
   self->SetLocalEulerAngles({0, 0, UI::landscape ? kLandscapeRotation : 0});
