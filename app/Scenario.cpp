@@ -14,6 +14,7 @@
 #include "app/Terminal.h"
 #include "platform/core/math.h"
 #include "platform/services/permission.h"
+#include "platform/services/ar.h"
 
 namespace orolume::app {
 namespace {
@@ -69,11 +70,11 @@ const char* PermissionNamed(const std::string& name) {
 
 // Why the AR session stops tracking: the platform's reason numbers.
 std::optional<int> ReasonNamed(const std::string& name) {
-  if (name == "light") return 3;
-  if (name == "features") return 4;
-  if (name == "motion") return 5;
+  if (name == "light") return platform::kArReasonInsufficientLight;
+  if (name == "features") return platform::kArReasonInsufficientFeatures;
+  if (name == "motion") return platform::kArReasonExcessiveMotion;
   int n = 0;
-  if (ParseInt(name, n) && n >= 1 && n <= 7) return n;
+  if (ParseInt(name, n) && n > platform::kArReasonNone && n < platform::kArReasonCount) return n;
   return std::nullopt;
 }
 

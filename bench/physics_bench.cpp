@@ -12,6 +12,7 @@
 #include "platform/device/Device.h"
 #include "platform/world/physics.h"
 #include "platform/world/terrain.h"
+#include "view/geo/Map.h"
 
 namespace orolume::platform {
 namespace {
@@ -72,8 +73,8 @@ struct World {
 
 // The world the casts run over; the one place to swap in a generated world.
 // Tile roots follow the app's layout: column x = 81,920 (col - 1) - 40,960,
-// row z = 81,920 (row - 2) - 40,960; cells 13, 16 and 17 of row * 3 + col + 1
-// are empty.
+// row z = 81,920 (row - 2) - 40,960; the cells of row * 3 + col + 1 that are
+// not the app's real tiles are empty.
 World& TheWorld() {
   // Never destroyed: tearing the engine down at exit serves no measurement.
   static World* world = [] {
@@ -83,7 +84,7 @@ World& TheWorld() {
     for (int row = 0; row < kRows; ++row) {
       for (int col = 0; col < kColumns; ++col) {
         const int cell = row * kColumns + col + 1;
-        if (cell == 13 || cell == 16 || cell == 17) continue;
+        if (!orolume::Map::IsRealTile(cell)) continue;
         const Vector3 origin{static_cast<float>(kTileSize * (col - 1) - kTileSize / 2), 0,
                              static_cast<float>(kTileSize * (row - 2) - kTileSize / 2)};
         std::vector<float> h(static_cast<std::size_t>(kResolution) * kResolution);

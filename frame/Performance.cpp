@@ -34,16 +34,15 @@ void Performance::Start() {
 }
 
 void Performance::Update() {
-  // 1.: frames under the spinner are not counted, and the window waits.
+  // Frames under the spinner are not counted, and the window waits.
   if (LoadingTerrain::open) return;
-  // 2.
   const float frame = Time::deltaTime();
   // A frame of no length has no rate: skipped, not counted as an endless one.
   if (!(frame >= kShortestFrameSeconds)) return;
   ++count;
   fps += 1 / frame;
   time += frame;
-  // 3.
+  // At the end of each window its mean rate picks the coarsest step whose band it falls below.
   if (time <= kWindowSeconds) return;
   const float mean = fps / static_cast<float>(count);
   count = 0;
@@ -59,11 +58,10 @@ void Performance::Update() {
 }
 
 void Performance::Disabled(bool save) {
-  // 1., 2.
   if (disabled) return;
   disabled = true;
   gameObject()->SetActive(false);
-  // 3.
+  // Stored only when asked, so that it holds for later runs too.
   if (!save) return;
   PlayerPrefs::SetInt("performance", 0);
   PlayerPrefs::Save();

@@ -88,12 +88,12 @@ void Setting::Awake() {
   CreateFirst(settingSlider.get());
   CreateFirst(qualitySlider.get());
 
-  // 1. to 3.: the outline material, the shading option and the name mode.
+  // The outline material, the shading option and the name mode, as stored.
   postprocessMaterial2 = postprocessMaterial;
   SetSetting1(PlayerPrefs::GetInt("shadow", 0), true);
   SetSetting3(PlayerPrefs::GetInt("name", 0), true);
 
-  // 4., 5.: the font step, through the slider's steps.
+  // The stored font step goes through the slider, so it lands on one of its steps.
   const int font = Mathf::Clamp(PlayerPrefs::GetInt("font", 2), kMinFontStep, kMaxFontStep);
   SetFontSize(settingSlider ? Mathf::FloatToInt(settingSlider->Set(static_cast<float>(font))) : font);
   const Ref<Setting> self(this);
@@ -106,7 +106,7 @@ void Setting::Awake() {
     };
   }
 
-  // 6.: the quality step.
+  // The stored quality step, through its slider in the same way.
   const int step = Mathf::Clamp(PlayerPrefs::GetInt("quality", 0), kMinQualityStep, kMaxQualityStep);
   SetQuality(qualitySlider ? Mathf::FloatToInt(qualitySlider->Set(static_cast<float>(step))) : step);
   if (qualitySlider) {
@@ -118,7 +118,7 @@ void Setting::Awake() {
     };
   }
 
-  // 7. to 10.: the on/off settings compare with exactly 0 or exactly 1; the
+  // The on/off settings compare with exactly 0 or exactly 1; the
   // switches, which start on, mirror those that load as off.
   if (PlayerPrefs::GetInt("hold", 0) == 1) {
     lineRate = 0;
@@ -150,7 +150,7 @@ void Setting::Awake() {
   if (!contrast) TurnOff(contrastSwitch);
   if (postprocessMaterial) postprocessMaterial->SetFloat("_Contrast", contrast ? 1.0f : 0.0f);
 
-  // 11.: the panel starts closed.
+  // The panel starts closed.
   if (mask) mask->gameObject()->SetActive(false);
   ApplyRate();
 }
@@ -164,7 +164,6 @@ void Setting::Update() {
 // ---- the panel --------------------------------------------------------------
 
 void Setting::Open() {
-  // 1.
   if (open) return;
   open = true;
   gameObject()->SetActive(true);
@@ -176,20 +175,20 @@ void Setting::Open() {
     qualityImages.resize(kQualitySteps);
     ShowQualityImage();
   }
-  // 2.
+  // Each opening starts with the quality explanation folded away.
   showQualityInfo = false;
   UpdateQualityInfo();
   Resize();
-  // 3.: from where the rate stands, so an opening during the close turns it round.
+  // The tween runs from where the rate stands, so an opening during the close turns it round.
   openTween = TweenRate(1, kOpenSeconds);
 }
 
 void Setting::Close() {
-  // 1.: no dimming and no mask taps while the panel closes.
+  // No dimming and no mask taps while the panel closes.
   if (!open) return;
   open = false;
   if (mask) mask->gameObject()->SetActive(false);
-  // 2., 3.
+  // Marked as closing, so the press that closed it does not also reach the window below.
   openTween = TweenRate(0, kCloseSeconds);
   UI::WindowBeginClose();
 }
@@ -208,11 +207,11 @@ void Setting::ApplyRate() {
 }
 
 void Setting::Resize() {
-  // 1.: the content has not been laid out yet.
+  // Nothing to go by until the content has been laid out.
   if (!scaleTransform || !pivotTransform || !panel) return;
   const Rect content = scaleTransform->rect();
   if (content.width <= 0) return;
-  // 2.
+  // Laid out again only when the content or the screen changed.
   const float w = UI::width, h = UI::height, top = UI::paddingTop, bottom = UI::paddingBottom;
   if (content.height == lastScaleHeight && w == screenWidth && h == screenHeight && UI::rotation == rotation &&
       UI::dpiScale == dpiScale && top == paddingTop && bottom == paddingBottom) {
@@ -227,55 +226,53 @@ void Setting::Resize() {
   paddingBottom = bottom;
   const float m = kMarginUnits * UI::dpiScale, g = m / 5;
 
-  // 3.: the panel hangs from the anchor towards the screen's inside.
+  // The panel hangs from the anchor towards the screen's inside.
   if (UI::landscape) {
     panel->pivot = UI::flip ? Vector2{1, 0} : Vector2{0, 1};
   } else {
     panel->pivot = UI::flip ? Vector2{0, 0} : Vector2{1, 1};
   }
-  // 4.
+  // Turned with the screen, one margin in from its corner below the top inset.
   pivotTransform->SetLocalEulerAngles({0, 0, static_cast<float>(UI::rotation)});
   pivotTransform->anchoredPosition = {-(m + g), -(g + top)};
-  // 5.
+  // The room the screen leaves, along the panel's own width and height.
   const float across = w - 2 * g - m, along = h - 2 * g - top - bottom;
   const float roomWidth = UI::landscape ? along : across;
   const float roomHeight = UI::landscape ? across : along;
-  // 6.: lines keep their thickness in pixels.
+  // Scaled to fit the room's width; the lines keep their thickness in pixels.
   const float s = std::min(kMaxWidthUnits * UI::dpiScale, roomWidth) / content.width;
   scaleTransform->SetLocalScale({s, s, s});
   if (background) background->SetLocalScale({s, s, s});
   for (const Ref<RectTransform>& line : {line1, line2, line3, line4}) {
     if (line && s > 0) line->SetLocalScale({1, 1 / s, 1});
   }
-  // 7.
+  // The panel scrolls only when it is taller than the room.
   const bool scrolling = s * content.height > roomHeight;
   if (scrollRect) {
     scrollRect->SetEnabled(scrolling);
     if (!scrolling) scrollRect->velocity = Vector2::zero();
   }
   if (!scrolling) scaleTransform->anchoredPosition = {0, 0};
-  // 8.
+  // The visible panel and its background are as tall as fits.
   panel->sizeDelta = {s * content.width, std::min(roomHeight, s * content.height)};
   if (background && s > 0) background->sizeDelta = {panel->sizeDelta.x / s, panel->sizeDelta.y / s};
-  // 9.: the sliders' drags work in pixels.
+  // The sliders' drags work in pixels, so they learn the scale.
   if (settingSlider) settingSlider->scale = s;
   if (qualitySlider) qualitySlider->scale = s;
-  // 10.
   UpdateQualityInfo();
 }
 
 void Setting::UpdateQualityInfo() {
-  // 1.
+  // The question mark shows while the explanation is folded away.
   if (qualityIconTransform) qualityIconTransform->gameObject()->SetActive(!showQualityInfo);
-  // 2.
+  // The open explanation pushes the quality block down by its own height.
   if (qualityLayout) {
     const float info = qualityInfoText ? qualityInfoText->rectTransform()->rect().height : 0;
     qualityLayout->padding.top =
         showQualityInfo ? Mathf::FloatToInt(info + static_cast<float>(kInfoPadding)) : kClosedInfoPadding;
   }
-  // 3.
   if (qualityInfoText) qualityInfoText->color.a = showQualityInfo ? 1.0f : 0.0f;
-  // 4.: the question mark stands as tall as the title, at its end.
+  // The question mark stands as tall as the title, at its end.
   if (!showQualityInfo && qualityIconTransform && qualityTitleTransform) {
     const float size = qualityTitleTransform->rect().height;
     qualityIconTransform->sizeDelta = {size, size};
@@ -388,14 +385,12 @@ void Setting::SetFontSize(int step) {
 }
 
 void Setting::SetQuality(int step) {
-  // 1.
   sliderQuality = step;
   quality = kQualityStepPixels * step + kQualityBasePixels;
-  // 2.: tiles loaded later take it as they load.
+  // The loaded tiles take the new pixel error now; tiles loaded later take it as they load.
   for (const Ref<Terrain>& terrain : Map::usedTerrain) {
     if (terrain) terrain->heightmapPixelError = static_cast<float>(quality);
   }
-  // 3.
   ShowQualityImage();
 }
 
@@ -405,11 +400,11 @@ void Setting::ShowQualityImage() {
 }
 
 void Setting::AutoSetQuality(int step) {
-  // 1.: never finer, and never back from a coarser step the user chose.
+  // Never finer, and never back from a coarser step the user chose.
   if (sliderQuality >= step) return;
-  // 2.
+  // Through the slider, so the panel shows the step the watch chose.
   SetQuality(qualitySlider ? Mathf::FloatToInt(qualitySlider->Set(static_cast<float>(step))) : step);
-  // 3.
+  // Stored, so the next run starts at the coarser step.
   PlayerPrefs::SetInt("quality", step);
   PlayerPrefs::Save();
 }

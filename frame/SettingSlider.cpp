@@ -49,19 +49,18 @@ void SettingSlider::Drag(const PointerEventData& eventData, const std::function<
     Report();
     return;
   }
-  // 1. The slider runs along the screen's x in portrait and along its y in
+  // The slider runs along the screen's x in portrait and along its y in
   // landscape; a tie goes to the slider only in portrait.
   const float dx = std::fabs(eventData.delta.x), dy = std::fabs(eventData.delta.y);
   const bool taken = UI::landscape ? dx < dy : dx >= dy;
   if (decide) decide(taken);
   if (!taken) return;
-  // 2. The handle's centre jumps under the pointer.
+  // The handle's centre jumps under the pointer.
   if (t > 0) rate += Direction() * (p - HandleSite()) / t;
-  // 3. Anchored before the rate goes on a step, so the steps fall where the
+  // Anchored before the rate goes on a step, so the steps fall where the
   // pointer's travel says.
   dragSite = p;
   dragRate = rate;
-  // 4., 5.
   UpdateRate();
   dragging = true;
   Report();

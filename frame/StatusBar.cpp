@@ -49,17 +49,16 @@ void StatusBar::Check() {
 }
 
 void StatusBar::SetupAndroidTheme(std::uint32_t primaryARGB, std::uint32_t darkARGB, std::optional<std::string> label) {
-  // 1.
+  // The recent-tasks entry is labelled with the app's name unless told otherwise.
   const std::string text = label ? *label : Application::productName();
-  // 2.
+  // The status bar shows only outside full screen.
   Screen::SetFullScreen(false);
-  // 3.
   auto activity = std::make_shared<AndroidJavaObject>();
   {
     AndroidJavaClass player(AndroidBridge::kPlayerClass);
     *activity = player.GetStatic("currentActivity");
   }
-  // 4. Java ints carry the colours' bits as they are.
+  // Java ints carry the colours' bits as they are.
   const int primary = static_cast<int>(primaryARGB);
   const int dark = static_cast<int>(darkARGB);
   activity->Call("runOnUiThread", {AndroidJavaRunnable{[activity, primary, dark, text] {

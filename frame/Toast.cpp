@@ -4,6 +4,7 @@
 
 #include "frame/Timeout.h"
 #include "frame/UI.h"
+#include "platform/core/utf8.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -18,19 +19,14 @@ constexpr float kFadeInSeconds = 0.5f;
 constexpr float kFadeOutSeconds = 1;
 constexpr float kMinShowSeconds = 2;
 constexpr float kSecondsPerUnit = 0.26f;
-constexpr float kToastUnit = 0.14f;   // density units per toast unit
 constexpr float kSideMargin = 10;     // density units kept free across the content
 constexpr float kBottomMargin = 17;   // density units from the content's bottom edge
+constexpr char32_t kLastBasicPlaneCodepoint = 0xFFFF;
 
 // Length in UTF-16 code units: characters beyond the basic plane count twice.
 int Utf16Length(const std::string& s) {
   int units = 0;
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const int bytes = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    units += bytes == 4 ? 2 : 1;
-    i += static_cast<std::size_t>(bytes);
-  }
+  for (std::size_t i = 0; i < s.size();) units += NextCodepoint(s, i) > kLastBasicPlaneCodepoint ? 2 : 1;
   return units;
 }
 
@@ -104,7 +100,7 @@ void Toast::Resize() {
   if (!rect) return;
   const float side = UI::landscape ? UI::height : UI::width;
   const float width = rect->rect().width;
-  float s = kToastUnit * UI::dpiScale;
+  float s = UI::kPanelUnit * UI::dpiScale;  // a toast unit is a panel unit
   if (width > 0) s = std::min(s, (side - kSideMargin * UI::dpiScale) / width);
   rect->SetLocalScale({s, s, s});
   rect->SetLocalEulerAngles({0, 0, static_cast<float>(UI::rotation)});

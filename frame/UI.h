@@ -18,6 +18,9 @@ class UI : public platform::Component {
  public:
   // Pixels per density unit (dots per inch / 96); 0 until first computed.
   static float dpiScale;
+  // Density units per panel unit, the unit that the panels, the warning
+  // banner, the toasts and the detail panel are designed in.
+  static constexpr float kPanelUnit = 0.14f;
   static float lastDpi;
   static float width;
   static float height;

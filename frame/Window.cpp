@@ -13,7 +13,6 @@ namespace {
 constexpr float kOpenSeconds = 0.3f;
 constexpr float kCloseSeconds = 0.4f;
 constexpr float kMaskAlpha = 75.0f / 255.0f;
-constexpr float kPanelUnit = 0.14f;  // density units per panel unit
 constexpr float kSideMargin = 10;    // density units kept free across the screen
 
 }  // namespace
@@ -73,7 +72,7 @@ void Window::Layout() {
   cachedDpi_ = UI::dpiScale;
   cachedAvail_ = avail;
   cachedRotation_ = UI::rotation;
-  const float scale = kPanelUnit * UI::dpiScale;
+  const float scale = UI::kPanelUnit * UI::dpiScale;
   if (root_) root_->SetLocalScale({scale, scale, scale});
   if (panel && scale > 0) {
     panel->sizeDelta = {std::min(avail / scale, Cap()), 0};

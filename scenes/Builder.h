@@ -94,6 +94,14 @@ inline platform::Image* AddImage(platform::GameObject* g, platform::Color color,
   return image;
 }
 
+// Sized by its content's preferred size, both ways: a text, or a row of them.
+inline platform::ContentSizeFitter* FitToContent(platform::GameObject* g) {
+  auto* fitter = g->AddComponent<platform::ContentSizeFitter>();
+  fitter->horizontalFit = platform::ContentSizeFitter::FitMode::PreferredSize;
+  fitter->verticalFit = platform::ContentSizeFitter::FitMode::PreferredSize;
+  return fitter;
+}
+
 // A flat colour on purpose: a mask, a background, a bar or a line.
 inline platform::Image* AddFill(platform::GameObject* g, platform::Color color, bool hit = false) {
   platform::Image* image = AddImage(g, color, hit);

@@ -50,25 +50,11 @@ constexpr Color kTick{1, 1, 1, 0.95f};
 constexpr Color kLine{1, 1, 1, 0.5f};
 constexpr Color kMarker{1, 0.78f, 0.25f, 1};
 
-Image* Paint(GameObject* g, Color color, std::shared_ptr<const Sprite> sprite = nullptr) {
-  auto* image = g->AddComponent<Image>();
-  image->color = color;
-  image->sprite = std::move(sprite);
-  image->plainFill = !image->sprite;  // without a sprite: the strip's bands, lines and ticks
-  image->raycastTarget = false;
-  return image;
-}
-
+// A white text as large as its words, hung at `anchor` of its parent.
 Text* Words(const char* name, GameObject* parent, Vector2 anchor, int fontSize) {
   GameObject* g = Box(name, parent, anchor, {0, 0});
-  auto* text = g->AddComponent<Text>();
-  text->fontSize = fontSize;
-  text->color = Color::white();
-  text->alignment = TextAnchor::MiddleCenter;
-  text->raycastTarget = false;
-  auto* fitter = g->AddComponent<ContentSizeFitter>();
-  fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
-  fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  Text* text = AddText(g, "", fontSize, Color::white());
+  FitToContent(g);
   return text;
 }
 
@@ -114,11 +100,11 @@ CompassBar* BuildCompassBarTree(GameObject* canvas, GameObject* header, Transfor
   // Behind the marks and the names below them: two thicknesses from the top edge.
   GameObject* shade = Panel("Shade", strip);
   Rect(shade)->anchorMin = {0, -1};
-  Paint(shade, kShade);
+  AddFill(shade, kShade);
   bar->background = Rect(TopBand("Background", strip, 0));
-  Paint(bar->background->gameObject(), kBackground);
+  AddFill(bar->background->gameObject(), kBackground);
   bar->line = Rect(TopBand("Line", strip, kLineWidth));
-  Paint(bar->line->gameObject(), kLine);
+  AddFill(bar->line->gameObject(), kLine);
 
   Text* base = Words("BaseText", strip, {0, 1}, kNameFont);
   base->text = CompassBar::kNameTexts[1];
@@ -132,7 +118,7 @@ CompassBar* BuildCompassBarTree(GameObject* canvas, GameObject* header, Transfor
   Rect(mark)->pivot = {0.5f, 1};
   GameObject* tick = Panel("Scale", mark);
   Rect(tick)->pivot = {0.5f, 1};
-  Paint(tick, kTick);
+  AddFill(tick, kTick);
   bar->scale = mark;
 
   GameObject* name = Inactive(Box("ScaleText", strip, {0, 0}, {0, 0}));
@@ -143,7 +129,7 @@ CompassBar* BuildCompassBarTree(GameObject* canvas, GameObject* header, Transfor
   GameObject* arrow = Box("Arrow", strip, {0.5f, 1}, {0, 0});
   Rect(arrow)->pivot = {0.5f, 0};
   GameObject* marker = Box("Marker", arrow, {0.5f, 0}, kMarkerSize);
-  Paint(marker, kMarker, MarkerSprite());
+  AddImage(marker, kMarker)->sprite = MarkerSprite();
   bar->text = Words("Text", arrow, {0.5f, 0}, kHeadingFont);
   bar->text->rectTransform()->anchoredPosition = {0, kMarkerSize.y};
   bar->arrow = Rect(arrow);
@@ -153,7 +139,7 @@ CompassBar* BuildCompassBarTree(GameObject* canvas, GameObject* header, Transfor
   Rect(pointerLine)->anchorMin = {0.5f, 0};
   Rect(pointerLine)->anchorMax = {0.5f, 1};
   Rect(pointerLine)->sizeDelta = {kPointerWidth, 0};
-  Paint(pointerLine, kMarker);
+  AddFill(pointerLine, kMarker);
   GameObject* degree = Box("Degree", pointer, {0.5f, 0}, kDegreeSize);
   Rect(degree)->pivot = {0.5f, 1};
   GameObject* degreeText = Panel("Text", degree);

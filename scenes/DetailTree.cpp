@@ -51,12 +51,7 @@ constexpr Color kLineColor{1, 1, 1, 0.3f};
 Text* Words(std::string name, GameObject* parent, int fontSize, TextAnchor alignment) {
   GameObject* g = GameObject::CreateUI(std::move(name), parent);
   Rect(g)->sizeDelta = {0, 0};
-  auto* text = g->AddComponent<Text>();
-  text->fontSize = fontSize;
-  text->alignment = alignment;
-  text->color = Color::white();
-  text->raycastTarget = false;
-  return text;
+  return AddText(g, "", fontSize, Color::white(), alignment);
 }
 
 HorizontalLayoutGroup* Row(std::string name, GameObject* panel, IconName glyph, const char* words, bool takesHits) {

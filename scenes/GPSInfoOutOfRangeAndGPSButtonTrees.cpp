@@ -28,7 +28,7 @@ using namespace platform;
 
 namespace {
 
-// Panel units (0.14 density units each); the panel's code sets its width.
+// Panel units (UI::kPanelUnit density units each); the panel's code sets its width.
 constexpr float kPanelWidth = 986;
 constexpr int kPanelPadding = 60;
 constexpr float kPanelSpacing = 30;

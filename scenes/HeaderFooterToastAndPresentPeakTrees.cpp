@@ -133,9 +133,7 @@ PresentPeak* BuildPresentPeakTree(GameObject* parent) {
   auto* row = object->AddComponent<HorizontalLayoutGroup>();
   row->padding = {30, 30, 12, 12};
   row->spacing = 12;
-  auto* fitter = object->AddComponent<ContentSizeFitter>();
-  fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
-  fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  FitToContent(object);
   PresentPeak* bar = object->AddComponent<PresentPeak>();
   bar->title = Label("Title", object, 60);
   // The icon hangs from the name's left edge, so that the bar's code puts it

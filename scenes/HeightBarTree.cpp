@@ -47,14 +47,6 @@ constexpr int kArrowTexels = 32, kArrowMarginTexels = 8;
 constexpr Color kTrack{1, 1, 1, 0.35f};
 constexpr Color kInfoBackground{0, 0, 0, 0.55f};
 
-Image* Paint(GameObject* g, Color color, bool takesTouches = false) {
-  auto* image = g->AddComponent<Image>();
-  image->color = color;
-  image->raycastTarget = takesTouches;
-  image->plainFill = true;  // the track, the knob and the popup's ground
-  return image;
-}
-
 // Keeps the popup beside the bar as the bar's code placed it this frame: left
 // of it in portrait, above it in landscape, where the bar lies along the
 // bottom; a gap away from its edge.
@@ -102,25 +94,23 @@ HeightBar* BuildHeightBarTree(GameObject* parent, GameObject* cameraOffset, GPS*
   auto* heightBar = barNode->AddComponent<HeightBar>();
 
   GameObject* track = Box("Background", barNode, {0.5f, 0.5f}, {kBarSize.x, kTrackRestLength});
-  Paint(track, kTrack);
+  AddFill(track, kTrack);
   GameObject* knob = Box("Bar", barNode, {0.5f, 0.5f}, {kBarSize.x, kKnobLength});
-  Paint(knob, Color::clear());
+  AddFill(knob, Color::clear());
   // Invisible, yet hit: the whole strip beside the bar takes the press.
   GameObject* touch = Panel("TouchArea", barNode);
-  Paint(touch, Color::clear(), true);
+  AddFill(touch, Color::clear(), true);
 
   GameObject* info = Box("HeightInfo", holder, {0.5f, 0.5f}, {0, 0});
   auto* group = info->AddComponent<CanvasGroup>();
   group->alpha = 0;
   group->blocksRaycasts = false;
   group->interactable = false;
-  Paint(info, kInfoBackground);
+  AddFill(info, kInfoBackground);
   auto* row = info->AddComponent<HorizontalLayoutGroup>();
   row->padding = {kInfoPadding, kInfoPadding, kInfoPadding / 2, kInfoPadding / 2};
   row->childAlignment = TextAnchor::MiddleCenter;
-  auto* fitter = info->AddComponent<ContentSizeFitter>();
-  fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
-  fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  FitToContent(info);
   GameObject* words = Box("Text", info, {0.5f, 0.5f}, {0, 0});
   auto* text = words->AddComponent<Text>();
   text->fontSize = kInfoFont;
@@ -131,7 +121,7 @@ HeightBar* BuildHeightBarTree(GameObject* parent, GameObject* cameraOffset, GPS*
   // Beside the text, in the row's left indent.
   GameObject* arrow = Box("Arrow", words, {0, 0.5f}, {0, 0});
   Rect(arrow)->pivot = {0.5f, 0.5f};
-  Paint(arrow, Color::white())->sprite = ArrowSprite();
+  AddFill(arrow, Color::white())->sprite = ArrowSprite();
   info->AddComponent<BesideBar>()->bar = Rect(barNode);
 
   heightBar->bar = Rect(knob);

@@ -27,12 +27,7 @@ const Color kBlockColor{0.05f, 0.07f, 0.1f, 0.55f};
 constexpr int kFontSize = 48;
 
 Text* Words(const char* name, GameObject* row) {
-  Text* text = GameObject::CreateUI(name, row)->AddComponent<Text>();
-  text->fontSize = kFontSize;
-  text->color = Color::white();
-  text->alignment = TextAnchor::MiddleLeft;
-  text->raycastTarget = false;
-  return text;
+  return AddText(GameObject::CreateUI(name, row), "", kFontSize, Color::white(), TextAnchor::MiddleLeft);
 }
 
 // An icon hanging from the middle of one side of `text`; the strip's code
@@ -67,9 +62,7 @@ InfoPanel* BuildInfoPanelTree(GameObject* parent) {
   GameObject* row = Box("Row", strip, {0.5f, 1}, {0, 0});
   auto* layout = row->AddComponent<HorizontalLayoutGroup>();
   layout->childAlignment = TextAnchor::MiddleCenter;
-  auto* fitter = row->AddComponent<ContentSizeFitter>();
-  fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
-  fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  FitToContent(row);
   panel->row = Rect(row);
   panel->layout = layout;
 

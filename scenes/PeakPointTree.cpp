@@ -70,12 +70,7 @@ Image* Picture(GameObject* g, Color color, std::shared_ptr<const Sprite> sprite 
 }
 
 Text* Words(std::string name, GameObject* parent, int fontSize) {
-  auto* text = GameObject::CreateUI(std::move(name), parent)->AddComponent<Text>();
-  text->fontSize = fontSize;
-  text->alignment = TextAnchor::MiddleLeft;
-  text->color = Color::white();
-  text->raycastTarget = false;
-  return text;
+  return AddText(GameObject::CreateUI(std::move(name), parent), "", fontSize, Color::white(), TextAnchor::MiddleLeft);
 }
 
 }  // namespace

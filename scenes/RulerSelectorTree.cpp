@@ -85,26 +85,14 @@ class RulerBand : public Component {
   }
 };
 
-Image* Paint(GameObject* g, Color color, bool hit = false) {
-  auto* image = g->AddComponent<Image>();
-  image->color = color;
-  image->raycastTarget = hit;
-  image->plainFill = true;  // the band, the strip, the pointer and the ticks
-  return image;
-}
-
+// A text of the value row as large as its words, hung from the row's top
+// centre at `x` by its own `pivot`.
 Text* Words(const char* name, GameObject* parent, Vector2 pivot, float x, Color color) {
   GameObject* g = Box(name, parent, {0.5f, 1}, {0, 0});
   Rect(g)->pivot = pivot;
   Rect(g)->anchoredPosition = {x, 0};
-  auto* text = g->AddComponent<Text>();
-  text->fontSize = kValueFont;
-  text->color = color;
-  text->alignment = TextAnchor::MiddleCenter;
-  text->raycastTarget = false;
-  auto* fitter = g->AddComponent<ContentSizeFitter>();
-  fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
-  fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  Text* text = AddText(g, "", kValueFont, color);
+  FitToContent(g);
   return text;
 }
 
@@ -129,24 +117,24 @@ GameObject* Column(const char* name, GameObject* parent, float x, float width) {
 template <class Kind>
 Kind* BuildRuler(const char* name, GameObject* band, const char* words, bool withReset) {
   GameObject* root = Band(name, band, true);
-  Paint(root, kClear, true);
+  AddFill(root, kClear, true);
   auto* ruler = root->AddComponent<Kind>();
 
   GameObject* block = Column("Block", root, 0.5f, 0);
-  Paint(block, kBackdrop);
+  AddFill(block, kBackdrop);
   ruler->block = Rect(block);
   // The strip's dark track, drawn within the band: the strip itself runs far
   // past both of the band's ends, and its ticks fade out inside the band.
   GameObject* track = Panel("Track", block);
   Rect(track)->anchorMin = {0, 1 - (kStripTopUnits + kStripUnits) / kRulerUnits};
   Rect(track)->anchorMax = {1, 1 - kStripTopUnits / kRulerUnits};
-  Paint(track, kStrip);
+  AddFill(track, kStrip);
 
   // Clear, but it takes the drags along its whole length.
   GameObject* strip = Box("Ruler", root, {0.5f, 1}, {0, 0});
-  Paint(strip, kClear, true);
+  AddFill(strip, kClear, true);
 
-  Paint(Column("Pointer", root, 0.5f, kPointerPixels), UI::themeColor);
+  AddFill(Column("Pointer", root, 0.5f, kPointerPixels), UI::themeColor);
 
   GameObject* info = Box("InfoPanel", root, {0.5f, 1}, {0, 0});
   Words("Value", info, {0.5f, 1}, 0, Color::white());
@@ -155,14 +143,14 @@ Kind* BuildRuler(const char* name, GameObject* band, const char* words, bool wit
   if (withReset) {
     GameObject* button = Box("Reset", info, {0.5f, 1}, {0, 0});
     Rect(button)->pivot = {0.5f, 1};
-    Paint(button, kClear, true);
+    AddFill(button, kClear, true);
     auto* reset = button->AddComponent<ResetButton>();
     reset->rectTransform = Rect(button);
     reset->rulerSlider = ruler;
     GameObject* glyph = Panel("Glyph", button);
     Rect(glyph)->anchorMin = {0.5f - kResetGlyphShare / 2, 1 - kResetGlyphShare};
     Rect(glyph)->anchorMax = {0.5f + kResetGlyphShare / 2, 1};
-    auto* ring = Paint(glyph, Color::white());
+    auto* ring = AddFill(glyph, Color::white());
     ring->sprite = RoundSprite("RulerReset", 64, 6, Color::white());
     auto* zero = Panel("Text", glyph)->AddComponent<Text>();
     zero->text = "0";
@@ -177,7 +165,7 @@ Kind* BuildRuler(const char* name, GameObject* band, const char* words, bool wit
   tick->AddComponent<CanvasGroup>()->blocksRaycasts = false;
   GameObject* mark = Panel("Scale", tick);
   Rect(mark)->pivot = {0.5f, 0};
-  Paint(mark, kTick);
+  AddFill(mark, kTick);
   ruler->scale = tick;
   return ruler;
 }
@@ -186,13 +174,11 @@ RectTransform* BuildItem(int index, GameObject* panel) {
   static const char* const kNames[Mode::kItems] = {"Item0", "Item1", "Item2"};
   GameObject* item = Box(kNames[index], panel, {0.5f, 0.5f}, {0, 0});
   Rect(item)->pivot = {0.5f, 0.5f};
-  Paint(item, kClear, true);
+  AddFill(item, kClear, true);
   auto* row = item->AddComponent<HorizontalLayoutGroup>();
   row->padding = kItemPadding;
   row->childAlignment = TextAnchor::MiddleCenter;
-  auto* fitter = item->AddComponent<ContentSizeFitter>();
-  fitter->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
-  fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  FitToContent(item);
   auto* words = GameObject::CreateUI("Text", item)->AddComponent<Text>();
   words->text = kItemWords[index];
   words->fontSize = kItemFont;
@@ -217,15 +203,15 @@ RulerSelector* BuildRulerSelectorTree(GameObject* parent, std::shared_ptr<Materi
 
   GameObject* root = Band("Mode", band, false);
   Rect(root)->pivot = {0.5f, 0};
-  Paint(root, kClear, true);
+  AddFill(root, kClear, true);
   auto* mode = root->AddComponent<Mode>();
   GameObject* hint = Box("Hint", root, {0.5f, 0.5f}, {0, 0});
   Rect(hint)->pivot = {0.5f, 0.5f};
-  Paint(hint, UI::themeColor);
+  AddFill(hint, UI::themeColor);
   GameObject* panel = Column("Panel", root, 0.5f, 0);
   GameObject* block = Column("Block", panel, 0.5f, 0);
   Rect(block)->pivot = {0, 0.5f};
-  Paint(block, kClear, true);
+  AddFill(block, kClear, true);
   for (int i = 0; i < Mode::kItems; ++i) mode->items[static_cast<std::size_t>(i)] = BuildItem(i, panel);
   mode->slider = {fov, distance, horizon};
   mode->panel = Rect(panel);

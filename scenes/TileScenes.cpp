@@ -10,6 +10,7 @@
 #include "platform/world/physics.h"
 #include "platform/world/terrain.h"
 #include "scenes/Builder.h"
+#include "view/geo/Map.h"
 #include "view/geo/WorldData.h"
 
 namespace orolume::scenes {
@@ -18,7 +19,6 @@ using namespace platform;
 
 namespace {
 constexpr int kTerrainLayer = 8;
-constexpr int kRealTiles[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 18};
 }  // namespace
 
 void BuildTileScene(int n) {
@@ -39,7 +39,7 @@ void BuildTileScene(int n) {
 }
 
 void RegisterTileScenes() {
-  for (int n : kRealTiles) {
+  for (int n : Map::kRealTiles) {
     SceneManager::Register(std::to_string(n), [n](Scene&) { BuildTileScene(n); });
   }
 }

@@ -26,7 +26,7 @@ using namespace platform;
 
 namespace {
 
-// The banner, in panel units (0.14 density units each, as the banner scales
+// The banner, in panel units (UI::kPanelUnit density units each, as the banner scales
 // its panel): a row of the text, the warning icon and the close mark.
 constexpr float kBannerInset = 50;  // the margin around the text; the banner's sizes follow from it
 constexpr int kBannerFont = 100;

@@ -29,21 +29,20 @@ constexpr int kToggleTouches = 2;
 }  // namespace
 
 void DebugButton::Start() {
-  // 1. A test that fails counts as no folder.
+  // A test that fails counts as no folder.
   try {
     const std::string data = Application::persistentDataPath();
     debugMode = !data.empty() && Application::FolderExists((std::filesystem::path(data) / kFolder).string());
   } catch (const std::exception&) {
     debugMode = false;
   }
-  // 2.
+  // The overlay's buttons answer only in the developer mode.
   if (debugMode) {
     Ref<DebugButton> self(this);
     if (takePictureButton) takePictureButton->onClick.AddListener([self] { if (self) self->TakePicture(); });
     if (takePictureButton2) takePictureButton2->onClick.AddListener([self] { if (self) self->TakePicture2(); });
     if (resetButton) resetButton->onClick.AddListener([self] { if (self) self->ResetAR(); });
   }
-  // 3.
   Show();
 }
 
@@ -69,12 +68,11 @@ void DebugButton::Show() {
 }
 
 void DebugButton::TakePicture() {
-  // 1.
+  // One screenshot at a time; the bare view is without interface and outlines.
   if (waiting) return;
   waiting = true;
   if (canvas) canvas->alpha = 0;
   if (postprocessMaterial) postprocessMaterial->SetFloat("_HideOutLine", 1);
-  // 2.
   StartCoroutine(TakeScreenshotAndSave());
 }
 

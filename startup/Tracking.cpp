@@ -21,25 +21,20 @@ constexpr float kOpenSeconds = 0.3f;
 constexpr float kCloseSeconds = 0.6f;
 constexpr float kTrackingDelaySeconds = 3;
 constexpr float kAccuracyDelaySeconds = 5;
-constexpr float kPanelUnit = 0.14f;  // density units per panel unit
 constexpr float kPressedAlpha = 0.75f;
 constexpr float kPressedScale = 0.9f;
 constexpr int kUpsideDown = 2;  // the UI orientation of portrait held upside down
-
-// The platform's not-tracking reasons that have a warning of their own.
-constexpr int kReasonInsufficientLight = 3;
-constexpr int kReasonInsufficientFeatures = 4;
-constexpr int kReasonExcessiveMotion = 5;
 
 RectTransform* RectOf(const Component* component) {
   return component ? dynamic_cast<RectTransform*>(component->transform()) : nullptr;
 }
 
+// The not-tracking reasons that have a warning of their own; the rest share one.
 int TrackingWarning(int reason) {
   switch (reason) {
-    case kReasonInsufficientLight: return Tracking::kInsufficientLight;
-    case kReasonInsufficientFeatures: return Tracking::kInsufficientFeatures;
-    case kReasonExcessiveMotion: return Tracking::kExcessiveMotion;
+    case kArReasonInsufficientLight: return Tracking::kInsufficientLight;
+    case kArReasonInsufficientFeatures: return Tracking::kInsufficientFeatures;
+    case kArReasonExcessiveMotion: return Tracking::kExcessiveMotion;
     default: return Tracking::kTrackingLost;
   }
 }
@@ -49,15 +44,13 @@ int TrackingWarning(int reason) {
 std::string Tracking::BannerText(int warningType) {
   switch (warningType) {
     case kPoorAccuracy:
-      return "無<size=1> </size>法<size=1> </size>取<size=1> </size>得<size=1> </size>精<size=1> </size>確<size=1> "
-             "</size>的<size=1> </size> <size=1> </size>GPS<size=1> </size> <size=1> </size>位<size=1> </size>置";
+      return HairSpaced("無法取得精確的 GPS 位置");
     case kExcessiveMotion: return "手機移動速度過快";
     case kInsufficientLight: return "畫面太暗，光線不足";
     case kInsufficientFeatures: return "畫面特徵點不足";
     case kTrackingLost: return "無法偵測手機轉動方向";
     case kLocationOff:
-      return "尚<size=1> </size>未<size=1> </size>開<size=1> </size>啟<size=1> </size> <size=1> </size>GPS<size=1> "
-             "</size> <size=1> </size>定<size=1> </size>位<size=1> </size>服<size=1> </size>務";
+      return HairSpaced("尚未開啟 GPS 定位服務");
   }
   return {};
 }
@@ -90,7 +83,7 @@ void Tracking::Layout() {
   if (Header::navHeight == navHeight && orientationNow == orientation && w == screenWidth && h == screenHeight) {
     return;
   }
-  // 1., 2.
+  // The banner hangs under the header, half a gap into it.
   navHeight = Header::navHeight;
   orientation = orientationNow;
   screenWidth = w;
@@ -98,7 +91,8 @@ void Tracking::Layout() {
   const float rootY = Header::gap * 0.5f - Header::navHeight;
   if (root_) root_->anchoredPosition = {0, rootY};
 
-  // 3. to 7.
+  // The icon is as tall as the text with some room; the banner is as wide as the
+  // text, its icon and its insets, scaled down to fit across the screen.
   const float c = textRect->anchoredPosition.x;
   const float t = textRect->rect().height;
   const float e = textRect->rect().width;
@@ -106,20 +100,21 @@ void Tracking::Layout() {
   if (icon) icon->sizeDelta = {f, f};
   const float n = e + 2.5f * c + f;
   const float g = UI::landscape ? h : w;
-  const float k = std::min(kPanelUnit * UI::dpiScale, g / n);
+  const float k = std::min(UI::kPanelUnit * UI::dpiScale, g / n);
   if (!(k > 0)) return;
   panel->SetLocalScale({k, k, k});
   const float panelHeight = 2 * c + t;
   panel->sizeDelta = {UI::landscape ? n : w / k, panelHeight};
 
-  // 8. to 12.
+  // In landscape the banner turns with the screen and stands at its side, drawn on
+  // its own backdrop instead of the root's; upside down the whole banner turns round.
   panelImage->sprite = UI::landscape ? iconSprite : nullptr;
   if (pivot) pivot->SetLocalEulerAngles({0, 0, UI::orientation == kUpsideDown ? 180.0f : 0.0f});
   if (rootImage_) rootImage_->SetEnabled(!UI::landscape);
   panel->SetLocalEulerAngles({0, 0, UI::landscape ? static_cast<float>(UI::rotation) : 0.0f});
   panel->anchoredPosition = UI::landscape ? Vector2{UI::flip ? -w * 0.5f : w * 0.5f, -h * 0.5f - rootY} : Vector2{0, 0};
 
-  // 13.
+  // The close mark's touch area covers the icon and its inset, the banner's full height.
   if (closeArea) closeArea->sizeDelta = {f + 1.5f * c, panelHeight};
 }
 
@@ -130,12 +125,13 @@ void Tracking::Watch() {
   const bool sessionOn = SessionEnabled();
   const bool locationOn = GPS::IsEnabledByUser(false);
 
-  // 1.: a warning is armed again once its cause has cleared.
+  // A warning is armed again once its cause has cleared.
   if (state == kArSessionTracking || !sessionOn) canCheckTracking = true;
   if (!InfoPanel::outOfAccuracy) canCheckGPS = true;
   if (locationOn) canCheckGPSEnabled = true;
 
-  // 2., 3.
+  // Which warnings have a cause now; a switched-off location shows at once and
+  // ranks above the others.
   const bool ar = canCheckTracking && state == kArSessionInitializing && sessionOn;
   const bool gps = canCheckGPS && InfoPanel::gpsWarning;
   bool shown = false;
@@ -144,7 +140,7 @@ void Tracking::Watch() {
     shown = true;
   }
 
-  // 4., 5.: the lower warnings' timers run on while a higher one shows.
+  // The tracking and accuracy warnings show after their delays; the lower warnings' timers run on while a higher one shows.
   const float dt = Time::deltaTime();
   if (ar) {
     arWarningTime += dt;
@@ -171,7 +167,7 @@ void Tracking::Watch() {
     return;
   }
 
-  // 6.
+  // The text changes only when the warning does.
   if (type == lastType) return;
   lastType = type;
   if (text) text->text = BannerText(type);

@@ -26,12 +26,11 @@ bool IsTrackingWarning(int warningType) {
 
 const char* TrackingInfo::HelpText(int warningType) {
   switch (warningType) {
-    case Tracking::kPoorAccuracy:
-      return "目<size=1> </size>前<size=1> </size> <size=1> </size>GPS<size=1> </size> <size=1> </size>座<size=1> "
-             "</size>標<size=1> </size>的<size=1> </size>精<size=1> </size>準<size=1> </size>度<size=1> </size>過<size=1> "
-             "</size>低<size=1> </size>，<size=1> </size>請<size=1> </size>確<size=1> </size>認<size=1> </size>是<size=1> "
-             "</size>否<size=1> </size>於<size=1> </size>室<size=1> </size>外<size=1> </size>無<size=1> </size>遮<size=1> "
-             "</size>蔽<size=1> </size>物<size=1> </size>下<size=1> </size>使<size=1> </size>用<size=1> </size>。";
+    case Tracking::kPoorAccuracy: {
+      static const std::string kPoorAccuracyHelp =
+          platform::HairSpaced("目前 GPS 座標的精準度過低，請確認是否於室外無遮蔽物下使用。");
+      return kPoorAccuracyHelp.c_str();
+    }
     case Tracking::kExcessiveMotion:
       return "當景物變化過快時，無法判定手機轉動角度，請放慢手機移動速度，並且不要在行進的車輛中使用。";
     case Tracking::kInsufficientLight:
@@ -40,11 +39,11 @@ const char* TrackingInfo::HelpText(int warningType) {
       return "鏡頭畫面沒有足夠的紋理可以判定手機轉動角度，請嘗試將鏡頭轉向其他方向，避開純色的牆面或視線不佳的濃霧。";
     case Tracking::kTrackingLost:
       return "本程式採用圖像辨識來判定手機轉動角度，請嘗試將鏡頭朝向其他方位，並緩慢移動手機，盡可能讓畫面呈現清楚的影像。";
-    case Tracking::kLocationOff:
-      return "請<size=1> </size>開<size=1> </size>啟<size=1> </size>手<size=1> </size>機<size=1> </size>的<size=1> "
-             "</size> <size=1> </size>GPS<size=1> </size> <size=1> </size>定<size=1> </size>位<size=1> </size>服<size=1> "
-             "</size>務<size=1> </size>，<size=1> </size>才<size=1> </size>能<size=1> </size>取<size=1> </size>得<size=1> "
-             "</size>目<size=1> </size>前<size=1> </size>的<size=1> </size>位<size=1> </size>置<size=1> </size>。";
+    case Tracking::kLocationOff: {
+      static const std::string kLocationOffHelp =
+          platform::HairSpaced("請開啟手機的 GPS 定位服務，才能取得目前的位置。");
+      return kLocationOffHelp.c_str();
+    }
   }
   return "";
 }

@@ -42,4 +42,16 @@ char32_t NextCodepoint(std::string_view s, std::size_t& i) {
   return c;
 }
 
+std::size_t CharacterLength(std::string_view s, std::size_t i) {
+  std::size_t next = i;
+  NextCodepoint(s, next);
+  return next - i;
+}
+
+std::size_t CharacterCount(std::string_view s) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < s.size(); NextCodepoint(s, i)) ++count;
+  return count;
+}
+
 }  // namespace orolume::platform

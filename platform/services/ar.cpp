@@ -9,8 +9,6 @@
 namespace orolume::platform {
 namespace {
 
-constexpr int kReasonInitializing = 1;
-
 device::Device* Dev() {
   Engine* e = Engine::Current();
   return e ? &e->device() : nullptr;
@@ -18,12 +16,12 @@ device::Device* Dev() {
 
 // An initialising session tracks, unless a scripted loss holds it back.
 void Track(device::Device& d) {
-  if (d.ar.lostReason != 0) {
+  if (d.ar.lostReason != kArReasonNone) {
     d.ar.notTrackingReason = d.ar.lostReason;
     return;
   }
   d.ar.state = kArSessionTracking;
-  d.ar.notTrackingReason = 0;
+  d.ar.notTrackingReason = kArReasonNone;
 }
 
 }  // namespace
@@ -34,7 +32,7 @@ void ARSession::Reset() {
   ++d->ar.resets;
   if (d->ar.sessionPaused || (d->ar.state != kArSessionInitializing && d->ar.state != kArSessionTracking)) return;
   d->ar.state = kArSessionInitializing;
-  d->ar.notTrackingReason = d->ar.lostReason != 0 ? d->ar.lostReason : kReasonInitializing;
+  d->ar.notTrackingReason = d->ar.lostReason != kArReasonNone ? d->ar.lostReason : kArReasonInitializing;
   const int resets = d->ar.resets;
   d->At(Time::timeAsDouble() + d->ar.trackingSeconds, [resets](device::Device& dev) {
     // A later reset or a switch off takes over.
@@ -76,7 +74,7 @@ void ARSessionComponent::OnEnable() {
   d->At(initialisingAt, [initialisingAt, current](device::Device& dev) {
     if (!current(dev) || dev.ar.state != kArReady) return;
     dev.ar.state = kArSessionInitializing;
-    dev.ar.notTrackingReason = dev.ar.lostReason != 0 ? dev.ar.lostReason : kReasonInitializing;
+    dev.ar.notTrackingReason = dev.ar.lostReason != kArReasonNone ? dev.ar.lostReason : kArReasonInitializing;
     dev.At(initialisingAt + dev.ar.trackingSeconds, [current](device::Device& later) {
       if (current(later) && later.ar.state == kArSessionInitializing) Track(later);
     });

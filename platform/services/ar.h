@@ -18,6 +18,19 @@ enum ARSessionState : int {
   kArSessionTracking = 7,
 };
 
+// Why the AR session does not track, by the platform's numbering.
+enum ARNotTrackingReason : int {
+  kArReasonNone = 0,
+  kArReasonInitializing = 1,
+  kArReasonRelocalizing = 2,
+  kArReasonInsufficientLight = 3,
+  kArReasonInsufficientFeatures = 4,
+  kArReasonExcessiveMotion = 5,
+  kArReasonUnsupported = 6,
+  kArReasonCameraUnavailable = 7,
+};
+constexpr int kArReasonCount = 8;
+
 // An install of the AR service asked of the platform; a routine waits on
 // `isDone`, after which the session state tells how it went.
 struct ARInstallRequest {

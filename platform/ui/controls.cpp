@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/time.h"
+#include "platform/core/utf8.h"
 
 namespace orolume::platform {
 namespace {
@@ -11,19 +12,6 @@ namespace {
 Ref<InputField>& FocusedField() {
   static Ref<InputField> field;
   return field;
-}
-
-// The byte length of the UTF-8 character starting with `lead`.
-std::size_t CharacterLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
-std::size_t CharacterCount(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
@@ -62,7 +50,7 @@ bool InputField::Append(std::string& text, std::string_view character) const {
 std::string InputField::Accepted(std::string_view text) const {
   std::string accepted;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = std::min(CharacterLength(static_cast<unsigned char>(text[i])), text.size() - i);
+    const std::size_t length = CharacterLength(text, i);
     Append(accepted, text.substr(i, length));
     i += length;
   }
@@ -109,7 +97,7 @@ InputField* InputField::focused() { return FocusedField().get(); }
 
 void InputField::Type(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = std::min(CharacterLength(static_cast<unsigned char>(text[i])), text.size() - i);
+    const std::size_t length = CharacterLength(text, i);
     // A listener may move the focus, so it is looked up for every key.
     InputField* field = focused();
     if (field && field->IsInteractable() && field->Append(field->text_, text.substr(i, length))) {
@@ -131,7 +119,7 @@ void InputField::Backspace() {
   std::size_t last = 0;
   for (std::size_t i = 0; i < field->text_.size();) {
     last = i;
-    i += std::min(CharacterLength(static_cast<unsigned char>(field->text_[i])), field->text_.size() - i);
+    i += CharacterLength(field->text_, i);
   }
   field->text_.erase(last);
   field->Show();

@@ -254,6 +254,21 @@ Font::Font(std::string path, std::string_view family, std::string_view package) 
 
 Font::~Font() = default;
 
+std::string HairSpaced(std::string_view text) {
+  const auto inWord = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    std::size_t length = CharacterLength(text, i);
+    if (inWord(text[i])) {
+      while (i + length < text.size() && inWord(text[i + length])) ++length;
+    }
+    if (!out.empty()) out += kHairSpace;
+    out += text.substr(i, length);
+    i += length;
+  }
+  return out;
+}
+
 std::shared_ptr<Font> Font::Default() {
   static const std::shared_ptr<Font> font = std::make_shared<Font>(kDefaultPath, kDefaultFamily, kDefaultPackage);
   return font;

@@ -14,6 +14,14 @@
 
 namespace orolume::platform {
 
+// A space one pixel high: set between characters it spaces them a hair apart,
+// and each one is a place where a line may break.
+constexpr std::string_view kHairSpace = "<size=1> </size>";
+
+// `text` with a hair space between its characters, a run of ASCII letters and
+// digits counting as one, as the app's loosely set messages are written.
+std::string HairSpaced(std::string_view text);
+
 // A face of a font file, measured in pixels. Advances are the unhinted
 // design advances at the pixel size, so a text measures the same at any
 // position. Used from the main thread only.

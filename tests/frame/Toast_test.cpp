@@ -68,6 +68,7 @@ TEST(ToastTime, GrowsWithTheTextInUtf16Units) {
       {"12345678901234567", 17 * 0.26f},        // 4.42 s
       {"照片儲存失敗照片儲存失敗照片儲存失敗照片", 20 * 0.26f},  // 5.2 s
       {"😀😀😀😀😀😀😀😀", 16 * 0.26f},         // beyond the basic plane: two units each
+      {"\x80" "12345678", 9 * 0.26f},         // a stray byte is one unit and hides no character
       {"", 2},
   };
   for (const Case& c : cases) EXPECT_FLOAT_EQ(Toast::DisplaySeconds(c.text), c.seconds) << c.text;

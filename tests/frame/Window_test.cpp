@@ -153,27 +153,27 @@ TEST_F(WindowTest, AfterAnInstallAttemptAnUnsupportedDeviceQuitsForReal) {
 
 TEST_F(WindowTest, ConfirmedTaps) {
   int runs = 0;
-  // 1. The full-screen button already saw the click: at once.
+  // The full-screen button already saw the click: at once.
   UI::click = true;
   UI::IsClick([&] { ++runs; });
   EXPECT_EQ(runs, 1);
   engine.Frame();
 
-  // 2. Parked, then confirmed by a completed tap: at the next tap step.
+  // Parked, then confirmed by a completed tap: at the next tap step.
   UI::IsClick([&] { runs += 10; });
   EXPECT_EQ(runs, 1);
   device.Tap(engine.nanos() / 1e9, 0, {100, 100}, 0.02);
   engine.Advance(0.1);
   EXPECT_EQ(runs, 11);
 
-  // 3. No confirmation within 0.5 s: dropped.
+  // No confirmation within 0.5 s: dropped.
   UI::IsClick([&] { runs += 100; });
   engine.Advance(0.6);
   device.Tap(engine.nanos() / 1e9, 0, {100, 100}, 0.02);
   engine.Advance(0.1);
   EXPECT_EQ(runs, 11);
 
-  // 4. A newer action replaces the parked one.
+  // A newer action replaces the parked one.
   UI::IsClick([&] { runs += 1000; });
   UI::IsClick([&] { runs += 10000; });
   device.Tap(engine.nanos() / 1e9, 0, {100, 100}, 0.02);

@@ -23,35 +23,14 @@ namespace {
 using namespace platform;
 
 const std::string kWait = "請稍後...";
-const std::string kCannotStart =
-    "無<size=1> </size>法<size=1> </size>啟<size=1> </size>動<size=1> </size> <size=1> </size>Google<size=1> "
-    "</size> <size=1> </size>AR<size=1> </size> <size=1> </size>服<size=1> </size>務";
-const std::string kCannotInstall =
-    "無<size=1> </size>法<size=1> </size>安<size=1> </size>裝<size=1> </size> <size=1> </size>Google<size=1> "
-    "</size> <size=1> </size>AR<size=1> </size> <size=1> </size>服<size=1> </size>務<size=1> </size>，<size=1> "
-    "</size>請<size=1> </size>先<size=1> </size>關<size=1> </size>閉<size=1> </size> <size=1> </size>APP<size=1> "
-    "</size> <size=1> </size>後<size=1> </size>再<size=1> </size>重<size=1> </size>試";
-const std::string kNotSupported =
-    "您<size=1> </size>的<size=1> </size>設<size=1> </size>備<size=1> </size>不<size=1> </size>支<size=1> "
-    "</size>援<size=1> </size> <size=1> </size>Google<size=1> </size> <size=1> </size>AR<size=1> </size> <size=1> "
-    "</size>服<size=1> </size>務<size=1> </size>，<size=1> </size>無<size=1> </size>法<size=1> </size>使<size=1> "
-    "</size>用<size=1> </size>本<size=1> </size>程<size=1> </size>式";
-const std::string kNeedInstall =
-    "需<size=1> </size>要<size=1> </size>安<size=1> </size>裝<size=1> </size>最<size=1> </size>新<size=1> "
-    "</size>版<size=1> </size>的<size=1> </size> <size=1> </size>Google<size=1> </size> <size=1> </size>AR<size=1> "
-    "</size> <size=1> </size>服<size=1> </size>務<size=1> </size>，<size=1> </size>才<size=1> </size>能<size=1> "
-    "</size>繼<size=1> </size>續<size=1> </size>使<size=1> </size>用";
-const std::string kInstalling =
-    "正<size=1> </size>在<size=1> </size>安<size=1> </size>裝<size=1> </size> <size=1> </size>Google<size=1> "
-    "</size> <size=1> </size>AR<size=1> </size> <size=1> </size>服<size=1> </size>務...";
-const std::string kGettingGPS =
-    "正<size=1> </size>在<size=1> </size>取<size=1> </size>得<size=1> </size> <size=1> </size>GPS<size=1> "
-    "</size> <size=1> </size>座<size=1> </size>標...";
+const std::string kCannotStart = HairSpaced("無法啟動 Google AR 服務");
+const std::string kCannotInstall = HairSpaced("無法安裝 Google AR 服務，請先關閉 APP 後再重試");
+const std::string kNotSupported = HairSpaced("您的設備不支援 Google AR 服務，無法使用本程式");
+const std::string kNeedInstall = HairSpaced("需要安裝最新版的 Google AR 服務，才能繼續使用");
+const std::string kInstalling = HairSpaced("正在安裝 Google AR 服務") + "...";
+const std::string kGettingGPS = HairSpaced("正在取得 GPS 座標") + "...";
 const std::string kTurnOn = "請開啟手機的定位服務";
-const std::string kRetrying =
-    "正<size=1> </size>在<size=1> </size>嘗<size=1> </size>試<size=1> </size>重<size=1> </size>新<size=1> "
-    "</size>取<size=1> </size>得<size=1> </size> <size=1> </size>GPS<size=1> </size> <size=1> </size>座<size=1> "
-    "</size>標...";
+const std::string kRetrying = HairSpaced("正在嘗試重新取得 GPS 座標") + "...";
 const std::string kTimedOut = "作業逾時，無法取得 GPS 座標";
 const std::string kLoadingData = "資料讀取中...";
 

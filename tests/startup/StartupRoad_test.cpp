@@ -28,18 +28,9 @@ using Status = LocationServiceStatus;
 
 const char* const kWait = "請稍後";
 const char* const kLocationOff = "請開啟手機的定位服務";
-const char* const kNeedInstall =
-    "需<size=1> </size>要<size=1> </size>安<size=1> </size>裝<size=1> </size>最<size=1> </size>新<size=1> "
-    "</size>版<size=1> </size>的<size=1> </size> <size=1> </size>Google<size=1> </size> <size=1> </size>AR<size=1> "
-    "</size> <size=1> </size>服<size=1> </size>務<size=1> </size>，<size=1> </size>才<size=1> </size>能<size=1> "
-    "</size>繼<size=1> </size>續<size=1> </size>使<size=1> </size>用";
-const char* const kInstalling =
-    "正<size=1> </size>在<size=1> </size>安<size=1> </size>裝<size=1> </size> <size=1> </size>Google<size=1> </size> "
-    "<size=1> </size>AR<size=1> </size> <size=1> </size>服<size=1> </size>務";
-const char* const kRetrying =
-    "正<size=1> </size>在<size=1> </size>嘗<size=1> </size>試<size=1> </size>重<size=1> </size>新<size=1> "
-    "</size>取<size=1> </size>得<size=1> </size> <size=1> </size>GPS<size=1> </size> <size=1> </size>座<size=1> "
-    "</size>標";
+const std::string kNeedInstall = HairSpaced("需要安裝最新版的 Google AR 服務，才能繼續使用");
+const std::string kInstalling = HairSpaced("正在安裝 Google AR 服務");
+const std::string kRetrying = HairSpaced("正在嘗試重新取得 GPS 座標");
 const char* const kLoadingData = "資料讀取中";
 
 // Everything the road shows and does, one line per change, with its frame.

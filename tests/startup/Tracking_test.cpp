@@ -28,12 +28,6 @@ namespace {
 
 using namespace platform;
 
-// The platform's not-tracking reasons.
-constexpr int kRelocalising = 2;
-constexpr int kLight = 3;
-constexpr int kFeatures = 4;
-constexpr int kMotion = 5;
-constexpr int kCameraUnavailable = 7;
 
 // Header metrics as a phone of the default size would have them.
 constexpr float kNavHeight = 300;
@@ -111,11 +105,11 @@ TEST(TrackingBanner, EachNotTrackingReasonShowsItsWarningOnceTrackingHasBeenLost
     int type;
     const char* text;
   } cases[] = {
-      {kMotion, Tracking::kExcessiveMotion, "手機移動速度過快"},
-      {kLight, Tracking::kInsufficientLight, "畫面太暗，光線不足"},
-      {kFeatures, Tracking::kInsufficientFeatures, "畫面特徵點不足"},
-      {kRelocalising, Tracking::kTrackingLost, "無法偵測手機轉動方向"},
-      {kCameraUnavailable, Tracking::kTrackingLost, "無法偵測手機轉動方向"},
+      {kArReasonExcessiveMotion, Tracking::kExcessiveMotion, "手機移動速度過快"},
+      {kArReasonInsufficientLight, Tracking::kInsufficientLight, "畫面太暗，光線不足"},
+      {kArReasonInsufficientFeatures, Tracking::kInsufficientFeatures, "畫面特徵點不足"},
+      {kArReasonRelocalizing, Tracking::kTrackingLost, "無法偵測手機轉動方向"},
+      {kArReasonCameraUnavailable, Tracking::kTrackingLost, "無法偵測手機轉動方向"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -136,8 +130,7 @@ TEST(TrackingBanner, LocationOffShowsAtOnceAndTheBannerClosesOnceItIsOnAgain) {
   p.engine.Frame();
   EXPECT_TRUE(p.Shows(Tracking::kLocationOff));
   EXPECT_EQ(p.banner->text->text,
-            "尚<size=1> </size>未<size=1> </size>開<size=1> </size>啟<size=1> </size> <size=1> </size>GPS<size=1> "
-            "</size> <size=1> </size>定<size=1> </size>位<size=1> </size>服<size=1> </size>務");
+            HairSpaced("尚未開啟 GPS 定位服務"));
   p.device.location.enabledByUser = true;
   p.engine.Frame();
   EXPECT_FALSE(Tracking::open);
@@ -171,19 +164,18 @@ TEST(TrackingBanner, PoorAccuracyShowsAfterFiveSecondsWithoutABreak) {
   p.Run(0.2);
   EXPECT_TRUE(p.Shows(Tracking::kPoorAccuracy));
   EXPECT_EQ(p.banner->text->text,
-            "無<size=1> </size>法<size=1> </size>取<size=1> </size>得<size=1> </size>精<size=1> </size>確<size=1> "
-            "</size>的<size=1> </size> <size=1> </size>GPS<size=1> </size> <size=1> </size>位<size=1> </size>置");
+            HairSpaced("無法取得精確的 GPS 位置"));
 }
 
 TEST(TrackingBanner, ALossShorterThanThreeSecondsShowsNothingAndTheNextLossCountsFromZero) {
   Phone p;
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(2.9);
   p.LoseTracking(0);
   p.Run(1);
   EXPECT_FALSE(Tracking::open);
   EXPECT_EQ(p.banner->arWarningTime, 0);
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(2.9);
   EXPECT_FALSE(Tracking::open);
   p.Run(0.2);
@@ -194,7 +186,7 @@ TEST(TrackingBanner, LocationOffOutranksTrackingWhichOutranksAccuracyAndTheLower
   Phone p;
   p.device.location.enabledByUser = false;
   InfoPanel::gpsWarning = InfoPanel::outOfAccuracy = true;
-  p.LoseTracking(kLight);
+  p.LoseTracking(kArReasonInsufficientLight);
   p.Run(6);
   EXPECT_TRUE(p.Shows(Tracking::kLocationOff));
   // Dismissed, the tracking warning takes over in the next frame: its time ran.
@@ -212,11 +204,11 @@ TEST(TrackingBanner, LocationOffOutranksTrackingWhichOutranksAccuracyAndTheLower
 
 TEST(TrackingBanner, ANewReasonWhileOpenChangesTheTextAtOnceAndTheBannerStaysOpen) {
   Phone p;
-  p.LoseTracking(kLight);
+  p.LoseTracking(kArReasonInsufficientLight);
   p.Run(3.5);
   ASSERT_TRUE(p.Shows(Tracking::kInsufficientLight));
   const float widthBefore = p.banner->panelImage->rectTransform()->sizeDelta.x;
-  p.device.ar.notTrackingReason = kMotion;
+  p.device.ar.notTrackingReason = kArReasonExcessiveMotion;
   p.engine.Frame();
   EXPECT_TRUE(p.Shows(Tracking::kExcessiveMotion));
   EXPECT_EQ(p.banner->screenWidth, 0) << "the next frame lays the new text out";
@@ -243,7 +235,7 @@ TEST(TrackingBanner, AWarningThatReturnsWithTheSameTypeSetsItsTextAndOpensAgain)
 
 TEST(TrackingBanner, TheCloseAreaDisarmsTrackingResetsTheSessionLaterAndTrackingReArmsIt) {
   Phone p;
-  p.LoseTracking(kFeatures);
+  p.LoseTracking(kArReasonInsufficientFeatures);
   p.Run(3.5);
   ASSERT_TRUE(Tracking::open);
   p.Run(0.3);  // the open tween has ended: the panel takes taps
@@ -263,14 +255,14 @@ TEST(TrackingBanner, TheCloseAreaDisarmsTrackingResetsTheSessionLaterAndTracking
   p.LoseTracking(0);
   p.Run(1);
   EXPECT_TRUE(Tracking::canCheckTracking);
-  p.LoseTracking(kFeatures);
+  p.LoseTracking(kArReasonInsufficientFeatures);
   p.Run(3.2);
   EXPECT_TRUE(p.Shows(Tracking::kInsufficientFeatures));
 }
 
 TEST(TrackingBanner, SwitchingTheSessionOffReArmsTracking) {
   Phone p;
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(3.5);
   p.TapCloseArea();
   ASSERT_FALSE(Tracking::canCheckTracking);
@@ -318,7 +310,7 @@ TEST(TrackingBanner, ADismissalClearsOnlyAWarningWhoseCauseStands) {
 
 TEST(TrackingBanner, APressDimsThePanelOrShrinksTheCloseIconUntilRelease) {
   Phone p;
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(3.5);
   const Color colour = p.banner->defaultColor;
   p.device.TouchDown(0, Phone::Centre(p.banner->text.get()));
@@ -345,7 +337,7 @@ TEST(TrackingBanner, APressDimsThePanelOrShrinksTheCloseIconUntilRelease) {
 
 TEST(TrackingBanner, AClosedBannerTakesNoTaps) {
   Phone p;
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(3.5);
   p.LoseTracking(0);
   p.Run(1);
@@ -359,8 +351,10 @@ TEST(TrackingBanner, ATapOnTheBannerOpensTheHelpForTheWarningAndTheTextStaysWhen
   struct Case {
     int reason;
     int type;
-  } cases[] = {{kMotion, Tracking::kExcessiveMotion}, {kLight, Tracking::kInsufficientLight},
-               {kFeatures, Tracking::kInsufficientFeatures}, {kRelocalising, Tracking::kTrackingLost}};
+  } cases[] = {{kArReasonExcessiveMotion, Tracking::kExcessiveMotion},
+               {kArReasonInsufficientLight, Tracking::kInsufficientLight},
+               {kArReasonInsufficientFeatures, Tracking::kInsufficientFeatures},
+               {kArReasonRelocalizing, Tracking::kTrackingLost}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     Phone p;
@@ -419,7 +413,7 @@ TEST(TrackingBanner, EachWayOfClosingTheHelpHasItsOwnEffect) {
     SCOPED_TRACE(c.what);
     Phone p;
     if (c.tracking) {
-      p.LoseTracking(kMotion);
+      p.LoseTracking(kArReasonExcessiveMotion);
       p.Run(3.5);
     } else {
       InfoPanel::gpsWarning = InfoPanel::outOfAccuracy = true;
@@ -449,7 +443,7 @@ TEST(TrackingBanner, EachWayOfClosingTheHelpHasItsOwnEffect) {
 
 TEST(TrackingBanner, TheConfirmDismissesTheWarningThePanelExplainsNotTheOneThatStandsNow) {
   Phone p;
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(3.5);
   p.TapBannerText();
   p.Run(0.5);
@@ -466,7 +460,7 @@ TEST(TrackingBanner, TheConfirmDismissesTheWarningThePanelExplainsNotTheOneThatS
 
 TEST(TrackingBanner, TheMaskDropsATapThatWandered) {
   Phone p;
-  p.LoseTracking(kMotion);
+  p.LoseTracking(kArReasonExcessiveMotion);
   p.Run(3.5);
   p.TapBannerText();
   p.Run(0.5);
@@ -590,7 +584,7 @@ TEST_F(TrackingMainSceneTest, LostTrackingShowsTheBannerHidesTheCompassStripAndT
   CompassBar* strip = FindObjectOfType<CompassBar>();
   ASSERT_NE(strip, nullptr);
   EXPECT_EQ(strip->canvasGroup->alpha, 1);
-  device.LoseTracking(Now(), kMotion);
+  device.LoseTracking(Now(), kArReasonExcessiveMotion);
   engine.Advance(3.5);
   ASSERT_TRUE(Tracking::open);
   EXPECT_EQ(Tracking::type, Tracking::kExcessiveMotion);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "view/geo/Map.h"
+
 namespace orolume::worldgen {
 
 constexpr int kCells = 1024;  // cells per tile side
@@ -21,11 +23,12 @@ constexpr double kWest = -1.5 * kTileSize;
 constexpr double kSouth = -2.5 * kTileSize;
 // Metres per height unit; 65535 units stay clear of the app's 4,000 m ray start.
 constexpr float kHeightScale = 4000.0f / 65535.0f;
-constexpr int kRealTiles[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 18};
-constexpr int kTileCount = static_cast<int>(sizeof kRealTiles / sizeof kRealTiles[0]);
+// The app's own list, so the world has a file for every tile the app loads.
+inline constexpr const auto& kRealTiles = Map::kRealTiles;
+constexpr int kTileCount = static_cast<int>(std::size(kRealTiles));
 
 inline int TileOfCell(int column, int row) { return row * kColumns + column + 1; }
-inline bool IsRealTile(int n) { return n >= 1 && n <= 18 && n != 13 && n != 16 && n != 17; }
+inline bool IsRealTile(int n) { return Map::IsRealTile(n); }
 inline double VertexX(int gi) { return kWest + kSpacing * gi; }
 inline double VertexZ(int gj) { return kSouth + kSpacing * gj; }
 

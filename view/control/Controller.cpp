@@ -231,13 +231,12 @@ void Controller::DragHintStep() {
   const float d = UI::dpiScale;
   const float across = UI::landscape ? UI::height : UI::width;  // along the user's horizontal axis
   const float upright = UI::landscape ? UI::width : UI::height;
-  // 1.
+  // The hint turns with the screen.
   if (dragHintRoot) {
     dragHintRoot->SetLocalEulerAngles({0, 0, (UI::landscape ? kLandscapeTurn : 0) + (UI::flip ? kFlipTurn : 0)});
   }
-  // 2.
   if (d != dpiScale && dragHint) dragHint->sizeDelta = {kHintWidthUnits * d, kHintHeightUnits * d};
-  // 3. The info element and 10 density units fit across the screen.
+  // The info element and 10 density units fit across the screen.
   const float infoWidth = dragInfo ? dragInfo->rect().width : 0;
   const float infoHeight = dragInfo ? dragInfo->rect().height : 0;
   float infoScale = kInfoScale * d;
@@ -246,7 +245,8 @@ void Controller::DragHintStep() {
   if (dragInfo) dragInfo->SetLocalScale({infoScale, infoScale, 0});
   const float dt = Time::deltaTime();
   if (dragHintStep == 0) {
-    // 4.
+    // Waiting: the hint fades in once the terrain is in and the phone is upright
+    // and tracking (or has no AR at all).
     const int ar = ARSession::state();
     if (LoadingTerrain::finish && !UI::flat && (ar == kArSessionTracking || ar == kArNone)) {
       dragHintTime += dt;
@@ -260,12 +260,13 @@ void Controller::DragHintStep() {
       }
     }
   } else if (dragHintStep == 1) {
-    // 5.
+    // Showing: the hand traces a figure-eight, as wide as the info element, until
+    // its time is up.
     const float a = std::min(across / 2, infoWidth * infoScale) / 2;
     const float b = a / 4;
     if (dragHint) dragHint->anchoredPosition = {a * std::sin(hintTimeX), b * std::sin(hintTimeY)};
-    // Mended: a sweep of no width (no info element, no screen) holds the
-    // figure still instead of turning its phases into NaN.
+    // A sweep of no width (no info element, no screen) would divide by zero and
+    // turn the phases into NaN, losing the figure for good: it holds still instead.
     if (a > 0 && d > 0) {
       hintTimeX = std::fmod(hintTimeX + dt * kHintSweepX / (a / d), kTwoPi);
       hintTimeY = std::fmod(hintTimeY + dt * kHintSweepY / (b / d), kTwoPi);

@@ -47,13 +47,13 @@ constexpr float kInfoScale = 0.2f;             // popup scale per density unit
 }  // namespace
 
 void HeightBar::Start() {
-  // 1. The rig root.
+  // The rig root, which bounds how far the view may be lowered.
   GameObject* root = GameObject::Find(kRigRootName);
   rigRoot = root ? root->transform() : nullptr;
   HasRig();
-  // 2. The camera-offset node's height above the rig root.
+  // The camera-offset node's height above the rig root.
   if (baseHeightCamera) floorDistance = baseHeightCamera->localPosition().y;
-  // 3. The design sizes.
+  // The design sizes, which the layout scales from.
   rect = dynamic_cast<RectTransform*>(transform());
   if (bar) barImage = bar->GetComponent<Image>();
   if (rect) {
@@ -69,7 +69,7 @@ void HeightBar::Update() {
   RectTransform* self = rect.get();
   if (!self || width <= 0) return;
 
-  // 1. Layout of the bar.
+  // The bar's layout, as thick as its design at every density, turned and placed by the orientation.
   const float s = kThicknessUnits * UI::dpiScale / width;
   self->SetLocalScale({s, s, s});
   self->SetLocalEulerAngles({0, 0, UI::landscape ? kLandscapeRotation : 0});
@@ -84,7 +84,7 @@ void HeightBar::Update() {
     touchArea->SetOffsetMax({UI::landscape ? kTouchRightLandscape : kTouchRight, 0});
   }
 
-  // 2. The offset step, while the knob is held off centre.
+  // The offset step, while the knob is held off centre.
   if (!resetTween && site != 0) {
     if (direction == 0) {
       ShowInfo();
@@ -105,10 +105,10 @@ void HeightBar::Update() {
     if (infoArrow) infoArrow->SetLocalEulerAngles({0, 0, direction > 0 ? 0.0f : 180.0f});
   }
 
-  // 3. The track and the knob.
+  // The track and the knob.
   UpdateBackgroundHeight();
 
-  // 4. The popup's layout.
+  // The popup's layout.
   if (info) {
     const float scale = kInfoScale * UI::dpiScale;
     info->SetLocalScale({scale, scale, scale});
@@ -125,19 +125,19 @@ void HeightBar::Update() {
 void HeightBar::OnPointerDown(PointerEventData& eventData) {
   if (!HasRig() || pointerId_ != kNoPointer) return;
   pointerId_ = eventData.pointerId;
-  // 1. A new press settles its own direction.
+  // A new press settles its own direction.
   direction = 0;
   resetTween.Kill();
   resetTween = Tween();
-  // 2. The track lengthens.
+  // The track lengthens.
   backgroundTween.Kill();
   backgroundTween = Tween::To(
                         this, [this] { return backgroundHeight; }, [this](float v) { backgroundHeight = v; }, height,
                         kTrackSeconds)
                         .SetEase(Ease::OutQuart);
-  // 3. An offset already reached shows at once.
+  // An offset already reached shows at once.
   if (altitude != 0) ShowInfo();
-  // 4.
+  // The outlines show while the bar is held.
   Setting::ShowLine(true);
 }
 
@@ -155,22 +155,19 @@ void HeightBar::OnDrag(PointerEventData& eventData) {
 void HeightBar::OnPointerUp(PointerEventData& eventData) {
   if (eventData.pointerId != pointerId_) return;
   pointerId_ = kNoPointer;
-  // 1.
   dragging = false;
-  // 2. The knob springs back; the offset stays where it is.
+  // The knob springs back; the offset stays where it is.
   resetTween = Tween::To(
                    this, [this] { return site; }, [this](float v) { site = v; }, 0, kSpringBackSeconds)
                    .SetEase(Ease::OutQuart)
                    .OnUpdate([this] { UpdateBarSite(); });
-  // 3. The track shortens.
+  // The track shortens.
   backgroundTween.Kill();
   backgroundTween = Tween::To(
                         this, [this] { return backgroundHeight; }, [this](float v) { backgroundHeight = v; },
                         minBackgroundHeight, kTrackSeconds)
                         .SetEase(Ease::OutQuart);
-  // 4.
   HideInfo();
-  // 5.
   Setting::ShowLine(false);
 }
 

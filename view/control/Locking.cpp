@@ -27,7 +27,7 @@ void Locking::Start() { rect_ = dynamic_cast<RectTransform*>(transform()); }
 
 void Locking::Update() {
   const bool tracking = ARSession::state() == kArSessionTracking;
-  // 1. A resume ends once the session tracks again.
+  // A resume ends once the session tracks again.
   if (!paused && waitting && tracking) {
     ShowButton(false);
     waitting = false;
@@ -48,12 +48,12 @@ void Locking::Update() {
       ShowButton(true);
     }
   }
-  // 2. The button answers from the first tracking on.
+  // The button answers from the first tracking on.
   if (!onReady && tracking) {
     onReady = true;
     ShowButton(false);
   }
-  // 3. The hint square.
+  // The hint square, no larger than the screen's shorter side.
   if (rect_) {
     const float s = std::min({static_cast<float>(Screen::width()), static_cast<float>(Screen::height()),
                               kHintUnits * UI::dpiScale});
@@ -72,21 +72,19 @@ void Locking::Switch() {
 }
 
 void Locking::Pause() {
-  // 1.
+  // The button hides until the frozen frame is in.
   if (locking) locking->SetActive(false);
   waitting = true;
-  // 2.
+  // The north lock must not turn a view that no longer follows the phone.
   if (auto* north = dynamic_cast<Compass*>(compass.get())) north->SetActive(false);
-  // 3.
+  // The session stops; the interface and the outlines hide from the frame that is captured.
   if (arSession) arSession->SetEnabled(false);
   if (postprocessed) postprocessed->SetEnabled(false);
   if (canvas) canvas->alpha = 0;
-  // 4.
+  // The view is held where it points; its roll is kept for the hand turns of the frozen view.
   if (arCamera) pausedAngle = arCamera->localEulerAngles();
   arCameraPausedAngle = pausedAngle.z;
-  // 5.
   texture.reset();
-  // 6.
   StartCoroutine(Capture());
 }
 
@@ -103,36 +101,33 @@ Routine Locking::Capture() {
 }
 
 void Locking::FinishFreeze() {
-  // 1.
+  // The button shows its play sign; the interface and the outlines come back.
   ShowButton(true);
-  // 2.
   if (postprocessed) postprocessed->SetEnabled(true);
   if (canvas) canvas->alpha = 1;
-  // 3.
+  // The captured frame stands behind the outlines in place of the camera image.
   if (postprocessMaterial) {
     postprocessMaterial->SetTexture("_FocusTexture", texture);
     postprocessMaterial->SetFloat("_Focus", 1);
   }
-  // 4.
+  // The frozen view may still be turned by hand, from where it now points.
   waitting = false;
   if (arCamera) pausedAngle = arCamera->localEulerAngles();
-  // 5.
   ShowHint(pauseHint);
 }
 
 void Locking::Resume() {
-  // 1.
+  // The button hides until the session tracks again, or the wait gives up.
   if (locking) locking->SetActive(false);
   waitting = true;
   resumeSeconds_ = 0;
-  // 2.
+  // The session comes back on after a short delay.
   Ref<Component> session = arSession;
   Timeout::Set(
       [session] {
         if (session) session->SetEnabled(true);
       },
       kSessionOnDelaySeconds);
-  // 3.
   ShowHint(playHint);
 }
 

@@ -32,7 +32,7 @@ void RollBar::Start() { rect = dynamic_cast<RectTransform*>(transform()); }
 void RollBar::Update() {
   if (!panel || !bar) return;
   const float d = UI::dpiScale;
-  // 1. The geometry, once per density.
+  // The geometry, once per density.
   if (d != dpiScale) {
     dpiScale = d;
     const float s = kKnobScale * d;
@@ -53,12 +53,12 @@ void RollBar::Update() {
     if (rect) rect->sizeDelta = {rect->sizeDelta.x, size + kMarginUnits * d};
     halfThickness = (leftBar ? leftBar->rect().height : 0) * barScaleY / 2;
   }
-  // 2. The track and the knob, every frame.
+  // The track and the knob, every frame.
   const float screenWidth = static_cast<float>(Screen::width());
   const float width = kNarrowUnits * d < screenWidth ? kPanelUnits * d : screenWidth;
   panel->sizeDelta = {width, panel->sizeDelta.y};
-  // Mended: a panel too narrow for the knob and its insets leaves the knob no
-  // travel, rather than a negative one that turns the segments inside out.
+  // A panel too narrow for the knob and its insets would give a negative travel,
+  // which turns the segments inside out and the drag backwards: no travel instead.
   halfLength = std::max(0.0f, (width - size - 2 * static_cast<float>(padding)) / 2);
   const float x = halfLength * siteRate;
   bar->anchoredPosition = {x, 0};
@@ -67,30 +67,30 @@ void RollBar::Update() {
 }
 
 void RollBar::OnPointerDown(PointerEventData& eventData) {
-  // 1.
+  // A press stops a spring-back under way and shows the hint.
   dragging = false;
   hintTween.Kill();
   resetTween.Kill();
-  // 2.
   FadeHint(1, kHintInSeconds, Ease::OutQuart);
-  // 3. The panel is centred on the screen.
+  // Only a press on the knob can become a quick tap; the panel is centred on the screen.
   const float knob = (bar ? bar->anchoredPosition.x : 0) + static_cast<float>(Screen::width()) / 2;
   const float px = eventData.position.x;
   touchTime = px >= knob - size / 2 && px <= knob + size / 2 ? UI::GetTime() : 0;
-  // 4.
+  // The outlines show while the bar is touched.
   Setting::ShowLine(true);
 }
 
 void RollBar::OnDrag(PointerEventData& eventData) {
   const float px = eventData.position.x;
-  // 1. The first drag event anchors the drag; nothing moves.
+  // The first drag event anchors the drag; nothing moves.
   if (!dragging) {
     dragging = true;
     startDragSite = px;
     startBarSite = bar ? bar->anchoredPosition.x : 0;
     return;
   }
-  // 2. Mended: with no travel the knob stays, instead of a rate of ±infinity or NaN.
+  // With no travel the rate would be ±infinity or NaN, and the knob would leave the
+  // bar: it stays where it is.
   if (halfLength <= 0) return;
   siteRate = (startBarSite + px - startDragSite) / halfLength;
   if (siteRate < -1 || siteRate > 1) {
@@ -102,18 +102,16 @@ void RollBar::OnDrag(PointerEventData& eventData) {
 }
 
 void RollBar::OnPointerUp(PointerEventData&) {
-  // 1. A quick tap on the knob springs it back to the centre.
+  // A quick tap on the knob springs it back to the centre.
   if (!dragging && touchTime != 0 && UI::GetTime() - touchTime < kTapMillis) {
     resetTween.Kill();
     resetTween = Tween::To(
                      this, [] { return siteRate; }, [](float v) { siteRate = v; }, 0, kSpringBackSeconds)
                      .SetEase(Ease::OutQuart);
   }
-  // 2.
   dragging = false;
   hintTween.Kill();
   FadeHint(0, kHintOutSeconds, Ease::OutQuad);
-  // 3.
   Setting::ShowLine(false);
 }
 

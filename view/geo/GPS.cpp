@@ -61,9 +61,10 @@ const char* StateName(int state) {
 }
 
 const char* ReasonName(int reason) {
-  static const char* const kNames[] = {"None",          "Initializing",         "Relocalizing",   "InsufficientLight",
-                                       "InsufficientFeatures", "ExcessiveMotion", "Unsupported", "CameraUnavailable"};
-  return reason >= 0 && reason < 8 ? kNames[reason] : "None";
+  static const char* const kNames[kArReasonCount] = {"None",           "Initializing",         "Relocalizing",
+                                                     "InsufficientLight", "InsufficientFeatures", "ExcessiveMotion",
+                                                     "Unsupported",    "CameraUnavailable"};
+  return reason >= 0 && reason < kArReasonCount ? kNames[reason] : "None";
 }
 
 }  // namespace

@@ -36,7 +36,6 @@ constexpr double kMaxLongitude = 180;
 // What a clipboard part that does not parse reads as: outside both ranges.
 constexpr double kNotACoordinate = 999;
 constexpr float kMessageDelaySeconds = 0.1f;
-constexpr float kPanelUnit = 0.14f;   // density units per panel unit
 constexpr float kSideMargin = 10;     // density units kept free across the screen
 constexpr float kMaxWidthUnits = 986;
 constexpr float kMinWidthUnits = 745;
@@ -64,7 +63,8 @@ void Hide(const Ref<Text>& text, bool row) {
 void GPSInfo::Awake() {
   UI::RegisterBack(kBackIndex, &open);
 
-  // 1. to 3.: the root, the buttons' way back, the enabled colours, closed.
+  // The buttons report back to this panel; the fields' enabled colours are kept for
+  // when they are greyed; the panel starts closed.
   root_ = dynamic_cast<RectTransform*>(transform());
   if (button) button->parent = this;
   if (maskButton) maskButton->parent = this;
@@ -73,14 +73,14 @@ void GPSInfo::Awake() {
   rate = 0;
   UpdateTween();
 
-  // 4., 5.: the stored texts and choice.
+  // The fields and the custom position's switch start as stored.
   const std::string latitudeDefault = FloatText(defaultLat);
   const std::string longitudeDefault = FloatText(defaultLong);
   SetField(latitudeInput, PlayerPrefs::GetString("latitude", latitudeDefault));
   SetField(longitudeInput, PlayerPrefs::GetString("longitude", longitudeDefault));
   custom = PlayerPrefs::GetInt("custom", 0) == 1;
 
-  // 6.: a stored position that fails turns the custom position off and
+  // A stored position that fails turns the custom position off and
   // resets each failing coordinate; no message shows for it.
   const Checked stored = Check(FieldText(latitudeInput), FieldText(longitudeInput));
   if (stored.valid) {
@@ -102,7 +102,8 @@ void GPSInfo::Awake() {
     PlayerPrefs::Save();
   }
 
-  // 7.
+  // Hidden at the end of this frame, after its first layout pass has sized it,
+  // unless it opened meanwhile.
   Ref<GPSInfo> self(this);
   Timeout::Set(
       [self] {
@@ -294,7 +295,7 @@ void GPSInfo::Resize() {
   const float across = UI::landscape ? UI::innerHeight : UI::width;
   const float along = UI::landscape ? UI::width : UI::innerHeight;
   const float margin = kSideMargin * UI::dpiScale;
-  float scale = kPanelUnit * UI::dpiScale;
+  float scale = UI::kPanelUnit * UI::dpiScale;
   if (scale <= 0) return;
   const float w = std::min((across - margin) / scale, kMaxWidthUnits);
   if (panel) panel->sizeDelta = {std::max(w, kMinWidthUnits), panel->sizeDelta.y};

@@ -73,7 +73,7 @@ std::string Map::CellKey(int column, int row) { return std::to_string(column) + 
 int Map::GetTerrain(int column, int row) const {
   if (column < 0 || row < 0 || column >= terrainColumn || row > terrainRaw) return kPlaceholder;
   const int n = row * terrainColumn + column + 1;
-  return n == 16 || n == 17 ? kPlaceholder : n;
+  return IsRealTile(n) ? n : kPlaceholder;
 }
 
 Vector3 Map::GetLocation(double lon, double lat, bool altitude, std::function<void()> callback) {

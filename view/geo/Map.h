@@ -27,6 +27,17 @@ class Map : public platform::Component {
   // Every terrain that a loaded tile carries, in load order.
   static std::vector<platform::Ref<platform::Terrain>> usedTerrain;
 
+  // The cells of the grid that hold a tile of their own, numbered
+  // row * 3 + column + 1 from the south-west; every other cell shows the
+  // placeholder. The build reads this line for the tiles it generates.
+  static constexpr int kRealTiles[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 18};
+  static constexpr bool IsRealTile(int n) {
+    for (int tile : kRealTiles) {
+      if (tile == n) return true;
+    }
+    return false;
+  }
+
   // Grid constants.
   int terrainColumn = 3;
   int terrainRaw = 5;

@@ -99,10 +99,10 @@ void OutOfRange::UpdateTween() {
 void OutOfRange::Resize() {
   RectTransform* iconRect = RectOf(iconPanel.get());
   RectTransform* textRect = RectOf(panel.get());
-  // 1.: nothing to go by before the first layout pass.
+  // Nothing to go by before the first layout pass.
   if (!iconRect || !textRect || !(iconRect->rect().height > 0)) return;
 
-  // 2.
+  // Laid out again only when the screen or the blocks' heights changed.
   const float d = UI::dpiScale;
   const float screenWidth = UI::width;
   const float h = UI::height;
@@ -121,7 +121,7 @@ void OutOfRange::Resize() {
   iconPanelHeight = hI;
   panelHeight = hT;
 
-  // 3. to 5.
+  // Fonts, icon and margins follow the density.
   if (info) info->fontSize = Mathf::RoundToInt(kInfoFont * d);
   if (message) message->fontSize = Mathf::RoundToInt(kMessageFont * d);
   if (gps) gps->fontSize = Mathf::RoundToInt(kPositionFont * d);
@@ -130,13 +130,13 @@ void OutOfRange::Resize() {
   panel->padding.left = panel->padding.right = panel->padding.top = m;
   iconPanel->padding.top = m;
 
-  // 6.
+  // The text block is centred, no wider than its design width.
   const float w = std::min(kTextWidth * d, screenWidth);
   const float side = (screenWidth - w) / 2;
   textRect->SetOffsetMin({side, textRect->offsetMin().y});
   textRect->SetOffsetMax({-side, textRect->offsetMax().y});
 
-  // 7.: the button hangs in the text block's bottom margin.
+  // The button hangs in the text block's bottom margin.
   float b = 0;
   if (button) {
     const float buttonScale = kButtonScale * d;
@@ -147,17 +147,20 @@ void OutOfRange::Resize() {
   panel->spacing = b / 2;
   iconPanel->spacing = panel->spacing / 2;
 
-  // 8.: mended: a screen shorter than the text block alone gave a negative scale.
+  // The icon block shrinks into the height the text block leaves. A screen shorter
+  // than the text block alone would give it a negative scale, and turn it upside
+  // down instead of hiding it: the scale stops at 0.
   const float s = std::max(0.0f, std::min(1.0f, (h - pt - pb - hT) / hI));
   iconRect->SetLocalScale({s, s, s});
 
-  // 9.
+  // Of the height left over, the gap between the blocks takes up to half, and no
+  // more than its cap; the rest is shared above and below them.
   const float r = std::max(0.0f, h - pt - pb - textRect->rect().height - iconRect->rect().height);
   const float e = (r - std::min(r / 2, kMaxBlockGap * d)) / 2;
   textRect->anchoredPosition = {0, pb + e};
   iconRect->anchoredPosition = {0, -pt - e};
 
-  // 10.
+  // The first layout also hides a notice that is not open.
   if (!alreadyResize) {
     alreadyResize = true;
     if (!open) Root()->SetActive(false);

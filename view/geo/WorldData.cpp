@@ -44,8 +44,6 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr double kLowestSummitMetres = -500;
 constexpr double kHighestSummitMetres = 9000;
 
-bool IsRealTile(int n) { return n >= 1 && n <= 18 && n != 13 && n != 16 && n != 17; }
-
 // Where a summit lies, for a message: the placeholder's number stands for
 // every empty cell and every place off the grid, so it names none of them.
 std::string Placement(const Map& map, float x, float z) {
@@ -304,7 +302,7 @@ std::optional<std::string> ReadTile(const std::string& path, TileHeights& out) {
   const std::optional<int> named = TileOfName(path);
   if (!named) return path + ": not a tile file name (tile_<n>.bin)";
   const std::string where = "tile " + std::to_string(*named) + ": " + path + ": ";
-  if (!IsRealTile(*named)) return where + "no tile " + std::to_string(*named) + " in the grid";
+  if (!Map::IsRealTile(*named)) return where + "no tile " + std::to_string(*named) + " in the grid";
 
   InputFile file;
   if (auto error = file.Open(path)) return where + *error;

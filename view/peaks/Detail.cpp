@@ -21,7 +21,6 @@ constexpr float kOpenSeconds = 0.3f;
 constexpr float kCloseSeconds = 0.4f;
 constexpr float kReleaseSeconds = 1;
 constexpr float kPressAlpha = 1.0f / 15;  // 17/255
-constexpr float kMaxScale = 0.14f;        // pixels per panel unit, per density unit
 constexpr float kSideMargin = 10;         // density units kept free around the panel
 constexpr float kIndent = 20;             // panel units before the icon's own room
 constexpr float kIndentPerHeight = 1.5f;  // the icon and the gap after it, in row heights
@@ -99,7 +98,7 @@ void Detail::Layout() {
   const float along = UI::landscape ? screenWidth_ : innerHeight;
   const float margin = kSideMargin * dpiScale;
   const float fit = std::min((across - margin) / panelWidth, (along - margin) / panelHeight);
-  const float s = std::min(kMaxScale * dpiScale, fit);
+  const float s = std::min(UI::kPanelUnit * dpiScale, fit);
   if (rect) rect->SetLocalScale({s, s, s});
   // A screen with no room for the panel leaves nothing to divide by.
   if (!(s > 0)) return;
@@ -219,7 +218,7 @@ void Detail::Copy() {
 void Detail::CopyGps() { Copy(gps, "已將座標複製到剪貼簿"); }
 
 void Detail::Copy(const std::string& content, const std::string& message) {
-  // 1. The toast, on the Android UI thread. The body holds the handles it
+  // The toast, on the Android UI thread. The body holds the handles it
   // uses, so they are released once it has run, or at once if it never posts.
   try {
     auto activity = std::make_shared<AndroidJavaObject>();
@@ -241,7 +240,7 @@ void Detail::Copy(const std::string& content, const std::string& message) {
   } catch (const AndroidJavaException&) {
   } catch (const std::exception&) {
   }
-  // 2. The clipboard, whether or not the toast went through.
+  // The clipboard, whether or not the toast went through.
   Timeout::Set([content] { Clipboard::SetText(content); }, kClipboardDelaySeconds);
 }
 

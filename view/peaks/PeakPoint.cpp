@@ -8,6 +8,7 @@
 
 #include "frame/Setting.h"
 #include "frame/UI.h"
+#include "platform/core/utf8.h"
 #include "view/control/TakePicture.h"
 
 namespace orolume {
@@ -35,26 +36,22 @@ constexpr float kSelectPointSeconds = 1;
 // A raised member's plate at this alpha can already be pressed.
 constexpr float kPressableRaisedAlpha = 0.3f;
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-int CountCharacters(std::string_view s) {
-  return static_cast<int>(std::count_if(s.begin(), s.end(), [](char c) { return !IsContinuation(c); }));
-}
+int CountCharacters(std::string_view s) { return static_cast<int>(CharacterCount(s)); }
 
 // Pieces of `size` characters joined by line breaks; a character's bytes
 // always stay together.
 std::string CutIntoLines(std::string_view s, int size) {
   std::string out;
   int inPiece = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (!IsContinuation(s[i])) {
-      if (inPiece == size) {
-        out += '\n';
-        inPiece = 0;
-      }
-      ++inPiece;
+  for (std::size_t i = 0; i < s.size();) {
+    if (inPiece == size) {
+      out += '\n';
+      inPiece = 0;
     }
-    out += s[i];
+    ++inPiece;
+    const std::size_t length = CharacterLength(s, i);
+    out += s.substr(i, length);
+    i += length;
   }
   return out;
 }

@@ -125,6 +125,20 @@ TEST_F(UITextTest, WrappingBreaksAtTheWidthWhereALineMayBreak) {
   EXPECT_EQ(MeasureText(font, "山山山山山", 20, 1).lines, 1) << "without a width nothing wraps";
 }
 
+TEST(HairSpaced, SetsAHairSpaceBetweenCharactersAndKeepsLatinWordsWhole) {
+  struct Case {
+    std::string text;
+    std::string spaced;
+  } cases[] = {
+      {"", ""},
+      {"山", "山"},
+      {"正在 GPS2 座標，", "正<size=1> </size>在<size=1> </size> <size=1> </size>GPS2<size=1> </size> <size=1> </size>座<size=1> "
+                       "</size>標<size=1> </size>，"},
+      {"a-b", "a<size=1> </size>-<size=1> </size>b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HairSpaced(c.text), c.spaced) << c.text;
+}
+
 TEST_F(UITextTest, AWrappingTextIsAsTallAsItsLinesAtItsWidth) {
   auto* rt = static_cast<RectTransform*>(label->transform());
   const float cjk = Width("山");

@@ -31,7 +31,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 constexpr float kTileSide = 81920;
-constexpr int kRealTiles[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 18};
+constexpr const auto& kRealTiles = Map::kRealTiles;
 
 using orolume::testing::TempFolder;
 
