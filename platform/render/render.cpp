@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/core/engine.h"
-#include "platform/device/Device.h"
 #include "platform/services/screen.h"
 #include "platform/world/terrain.h"
 #include "platform/ui/ui_draw.h"
@@ -777,7 +776,7 @@ std::vector<Component*> Markers() {
 
 // The phone camera's rays, with the clip planes of the app's AR camera when
 // there is one.
-View PhoneView(const device::CameraView& phone, const Camera* arCamera, int width, int height) {
+View PhoneView(const ARCameraView& phone, const Camera* arCamera, int width, int height) {
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Renderer::ViewPose fallback;
   const float nearPlane = arCamera ? arCamera->nearClipPlane : fallback.nearClipPlane;
@@ -791,14 +790,14 @@ View PhoneView(const device::CameraView& phone, const Camera* arCamera, int widt
 
 // The phone's world, drawn at the detail the app's terrains keep to, so
 // that the quality setting costs the same as it did on the app's own scene.
-std::vector<Renderer::TerrainTile> PhoneTiles(const device::CameraView& phone) {
+std::vector<Renderer::TerrainTile> PhoneTiles(const ARCameraView& phone) {
   float pixelError = kInf;
   for (Terrain* t : FindObjectsOfType<Terrain>()) {
     if (t->isActiveAndEnabled() && t->terrainData) pixelError = std::min(pixelError, t->heightmapPixelError);
   }
   std::vector<Renderer::TerrainTile> tiles;
   tiles.reserve(phone.tiles.size());
-  for (const device::CameraWorld::Tile& t : phone.tiles) {
+  for (const ARCameraView::Tile& t : phone.tiles) {
     Renderer::TerrainTile tile{t.data, t.position};
     if (pixelError < kInf) tile.pixelError = pixelError;
     tiles.push_back(tile);
@@ -860,7 +859,7 @@ struct State {
   Texture2D heldCamera;
   int heldRun = -1;
   // The phone's camera that took the held frame, when the phone drew it.
-  std::optional<device::CameraView> heldPhone;
+  std::optional<ARCameraView> heldPhone;
   // The phone's last camera image and what it was drawn from: a phone held
   // still sees the same picture, which need not be marched again.
   Texture2D phoneImage;
@@ -987,10 +986,10 @@ void Graphics::Blit(const Texture2D& source, Texture2D& destination, const Mater
                  destination);
 }
 
-std::optional<device::CameraView> Renderer::HeldPhoneCamera() {
+std::optional<ARCameraView> Renderer::HeldPhoneCamera() {
   const State& s = S();
   Engine* engine = Engine::Current();
-  if (!engine || !engine->device().ar.sessionPaused || s.heldRun != engine->device().ar.sessionEnables) {
+  if (!engine || !ARSession::paused() || s.heldRun != ARSession::run()) {
     return std::nullopt;
   }
   return s.heldPhone;
@@ -1050,9 +1049,9 @@ void Renderer::Render() {
   // A stopped session's camera shows the frame it stopped at; the terrain
   // camera, turned by hand, still sees the terrain afresh.
   Engine* current = Engine::Current();
-  const bool still = current && current->device().ar.sessionPaused;
-  const int run = still ? current->device().ar.sessionEnables : -1;
-  const bool drawsCamera = imageCamera || (current && current->device().world.project);
+  const bool still = current && ARSession::paused();
+  const int run = still ? ARSession::run() : -1;
+  const bool drawsCamera = imageCamera || (current && ARSession::knowsWorld());
   const bool held =
       still && drawsCamera && s.heldRun == run && s.heldCamera.width() == w && s.heldCamera.height() == h;
   if (!still) {
@@ -1065,8 +1064,8 @@ void Renderer::Render() {
   s.terrainSamples = 0;
   // The phone's own camera, when the device knows its world: the image is
   // what stands before the phone, whatever the app believes or has loaded.
-  std::optional<device::CameraView> phone;
-  if (current && !held) phone = current->device().TrueCamera();
+  std::optional<ARCameraView> phone;
+  if (current && !held) phone = ARSession::TrueCamera();
   if (held) {
     s.screen.pixels() = s.heldCamera.pixels();
     if (terrainCamera) {
