@@ -1,3 +1,23 @@
+// The software renderer, in the order of its sections ([SECTION] banners
+// below; grep for them):
+//   Constants and shading                 sky, ground, haze and the march's steps
+//   Terrain world model                   World: the loaded tiles' heights, normals
+//                                         and levels of detail, placed in the scene
+//   Views                                 View: a camera's rays and what it sees
+//   Panorama march                        Panorama: the terrain from one eye by
+//                                         azimuth and slope, marched column by column
+//   Resolving the panorama into a view    Resolve: each screen pixel's colour, depth
+//                                         and sample, from the panorama's cells
+//   The frame's state and its helpers     the marked cameras, the phone's own view,
+//                                         the state kept between frames, pre-render
+//   Markers, read-back and image passes   the markers' lists, the screen read back,
+//                                         Graphics::Blit, the held phone's camera,
+//                                         the depth and the normals
+//   Frame orchestration                   Renderer::Render: which camera draws the
+//                                         image and the depth, the passes, the UI;
+//                                         RenderTerrain for a view off the scene
+// The world model and the march stay in this one translation unit: they are
+// the frame's hot path, and their calls into each other are inlined here.
 #include "platform/render/render.h"
 
 #include <algorithm>
@@ -16,6 +36,8 @@
 namespace orolume::platform {
 
 namespace {
+
+// [SECTION] Constants and shading --------------------------------------------
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kPi = Mathf::kPI;
@@ -83,6 +105,8 @@ Color32 GroundColour(Vector3 normal, float distance) {
   const Color lit(kGround.r * light, kGround.g * light, kGround.b * light);
   return ToBytes(Color::Lerp(lit, kHorizon, 1 - std::exp(-distance / kHazeMetres)));
 }
+
+// [SECTION] Terrain world model ----------------------------------------------
 
 // The loaded tiles, placed where their objects stand.
 class World {
@@ -380,6 +404,8 @@ class World {
   float minPixelError_ = kInf;
 };
 
+// [SECTION] Views ------------------------------------------------------------
+
 // A camera's rays: the direction through normalised screen point (u, v), each
 // in -1..1, is a + u·b + v·c, not unit length.
 struct View {
@@ -421,6 +447,8 @@ struct View {
     return clip.w > 0 && std::fabs(clip.x) <= clip.w && std::fabs(clip.y) <= clip.w;
   }
 };
+
+// [SECTION] Panorama march ---------------------------------------------------
 
 // What the terrain looks like from one eye, by azimuth (columns) and by the
 // rise over run of the ray (rows): each cell names the ground sample it sees,
@@ -660,6 +688,8 @@ struct Panorama {
   }
 };
 
+// [SECTION] Resolving the panorama into a view -------------------------------
+
 // Draws the camera image into `image` and/or the depth and the samples seen
 // (for the normals), for views
 // that share one eye. Cell positions and the depth factor are exact every
@@ -741,6 +771,8 @@ void Resolve(const View& view, const Panorama& pano, Texture2D* image, std::vect
     }
   }
 }
+
+// [SECTION] The frame's state and its helpers ---------------------------------
 
 // Every marker of one kind that exists, in any engine, in no set order.
 template <class T>
@@ -931,6 +963,8 @@ void RunImagePasses(GameObject* owner, State& s) {
 
 }  // namespace
 
+// [SECTION] Markers, read-back and image passes -------------------------------
+
 CameraImageSource::CameraImageSource() { List(this); }
 CameraImageSource::CameraImageSource(const CameraImageSource& other) : Component(other) { List(this); }
 CameraImageSource::~CameraImageSource() { Unlist(this); }
@@ -1012,6 +1046,8 @@ const std::vector<Vector3>& Renderer::normals() {
   }
   return s.normals;
 }
+
+// [SECTION] Frame orchestration ----------------------------------------------
 
 void Renderer::Render() {
   Install();
