@@ -26,9 +26,6 @@ class SettingSwitch : public platform::Component,
   // The owner to tell: `setting` when set, else `gpsInfo`.
   platform::Ref<Setting> setting;
   platform::Ref<GPSInfo> gpsInfo;
-  // Tells `gpsInfo` of the new state. The panel lives in the view layer
-  // above, which sets this as the program starts.
-  static void (*switchGPSInfo)(const platform::Ref<GPSInfo>& gpsInfo, bool on);
   platform::Ref<platform::RectTransform> toggle;  // the knob
   platform::Ref<platform::Image> border;          // the track's two coloured parts
   platform::Ref<platform::Image> bar;
@@ -36,6 +33,10 @@ class SettingSwitch : public platform::Component,
   bool on = true;
   platform::Tween tween;  // the knob's slide
   float rate = 1;         // 0 off, 1 on
+
+  // Tells `gpsInfo` of the new state. The panel lives in the view layer
+  // above, which sets this as the program starts.
+  static void (*switchGPSInfo)(const platform::Ref<GPSInfo>& gpsInfo, bool on);
 
   void Awake() override;
 
