@@ -3,7 +3,6 @@
 #include "frame/Setting.h"
 #include "platform/core/time.h"
 #include "platform/services/settings.h"
-#include "view/geo/LoadingTerrain.h"
 
 namespace orolume {
 
@@ -29,13 +28,15 @@ constexpr float kRateTolerance = 1e-4f;  // relative
 
 }  // namespace
 
+const bool* Performance::spinnerOpen = nullptr;
+
 void Performance::Start() {
   if (PlayerPrefs::GetInt("performance", 1) == 0) Disabled(false);
 }
 
 void Performance::Update() {
   // Frames under the spinner are not counted, and the window waits.
-  if (LoadingTerrain::open) return;
+  if (spinnerOpen && *spinnerOpen) return;
   const float frame = Time::deltaTime();
   // A frame of no length has no rate: skipped, not counted as an endless one.
   if (!(frame >= kShortestFrameSeconds)) return;

@@ -17,6 +17,11 @@ class Performance : public platform::Component {
   float time = 0;    // seconds in the window
   bool disabled = false;  // switched off for good
 
+  // The terrain spinner's open flag. The spinner lives in the view layer
+  // above, which points this at its flag as the program starts; without it
+  // no spinner shows.
+  static const bool* spinnerOpen;
+
   void Start() override;
   void Update() override;
 

@@ -16,8 +16,6 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
 #include "platform/world/terrain.h"
-#include "view/geo/Map.h"
-#include "view/peaks/Peak.h"
 
 namespace orolume {
 
@@ -81,6 +79,9 @@ Tween Setting::lineRateTween;
 float Setting::lineRate = 1;
 std::shared_ptr<Material> Setting::postprocessMaterial2;
 bool Setting::open = false;
+const std::vector<Ref<Terrain>>* Setting::loadedTerrains = nullptr;
+void (*Setting::relabel)(const Ref<Peak>&) = nullptr;
+void (*Setting::resizeLabels)(const Ref<Peak>&) = nullptr;
 Ref<Setting> Setting::fadeOwner_;
 
 void Setting::Awake() {
@@ -318,11 +319,7 @@ void Setting::Switch(int type, bool on) {
   }
   PlayerPrefs::Save();
   // Whatever changed, every label and the present-peak bar re-read the statics.
-  if (peak) {
-    peak->SetDisplayPeakPoint();
-    peak->SetAltitude();
-    peak->SetInfoColor();
-  }
+  if (relabel) relabel(peak);
   ShowLine(!holdDisplay);
 }
 
@@ -381,15 +378,17 @@ void Setting::SetSetting3(int type, bool fast) {
 void Setting::SetFontSize(int step) {
   sliderFontSize = step;
   fontSize = kFontStepPixels * step + kFontBasePixels;
-  if (peak) peak->SetFontSize();
+  if (resizeLabels) resizeLabels(peak);
 }
 
 void Setting::SetQuality(int step) {
   sliderQuality = step;
   quality = kQualityStepPixels * step + kQualityBasePixels;
   // The loaded tiles take the new pixel error now; tiles loaded later take it as they load.
-  for (const Ref<Terrain>& terrain : Map::usedTerrain) {
-    if (terrain) terrain->heightmapPixelError = static_cast<float>(quality);
+  if (loadedTerrains) {
+    for (const Ref<Terrain>& terrain : *loadedTerrains) {
+      if (terrain) terrain->heightmapPixelError = static_cast<float>(quality);
+    }
   }
   ShowQualityImage();
 }

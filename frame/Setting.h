@@ -13,6 +13,7 @@ class Material;
 class RectTransform;
 class ScrollRect;
 struct Sprite;
+class Terrain;
 class Text;
 class VerticalLayoutGroup;
 }  // namespace orolume::platform
@@ -46,6 +47,14 @@ class Setting : public platform::Component {
   static float lineRate;  // outline opacity 0 to 1
   static std::shared_ptr<platform::Material> postprocessMaterial2;
   static bool open;
+
+  // The view layer above: the terrains loaded so far, which take a new
+  // quality at once, and how the labels re-read the display statics after a
+  // switch and after a font step. It sets these as the program starts;
+  // without it there are no terrains and no labels.
+  static const std::vector<platform::Ref<platform::Terrain>>* loadedTerrains;
+  static void (*relabel)(const platform::Ref<Peak>& peak);
+  static void (*resizeLabels)(const platform::Ref<Peak>& peak);
 
   static constexpr int kQualitySteps = 5;
   // A step's terrain pixel error: step × 3 + 2.

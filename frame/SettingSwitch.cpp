@@ -4,7 +4,6 @@
 #include "frame/UI.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "view/geo/GPSInfo.h"
 
 namespace orolume {
 
@@ -23,6 +22,8 @@ void SetAlpha(const Ref<Text>& text, float alpha) {
 }
 
 }  // namespace
+
+void (*SettingSwitch::switchGPSInfo)(const Ref<GPSInfo>&, bool) = nullptr;
 
 void SettingSwitch::Awake() { UpdateColor(); }
 
@@ -48,8 +49,8 @@ void SettingSwitch::Switch(bool fast) {
   // The owner hears of it at once, not when the knob arrives.
   if (setting) {
     setting->Switch(type, on);
-  } else if (gpsInfo) {
-    gpsInfo->Switch(on);
+  } else if (switchGPSInfo) {
+    switchGPSInfo(gpsInfo, on);
   }
 }
 

@@ -34,6 +34,10 @@ class SettingSwitch : public platform::Component,
   platform::Tween tween;  // the knob's slide
   float rate = 1;         // 0 off, 1 on
 
+  // Tells `gpsInfo` of the new state. The panel lives in the view layer
+  // above, which sets this as the program starts.
+  static void (*switchGPSInfo)(const platform::Ref<GPSInfo>& gpsInfo, bool on);
+
   void Awake() override;
 
   void OnPointerDown(platform::PointerEventData& eventData) override;

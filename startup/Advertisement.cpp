@@ -33,6 +33,14 @@ constexpr int kRetriedCode = 0;
 constexpr float kSpinnerShare = 0.7f;  // of the banner's height
 constexpr float kSpinnerSteps = 14;    // one turn a second, in this many steps
 
+// The terrain spinner, in the view layer below, opens the advert when it
+// first closes.
+[[maybe_unused]] const bool kSpinnerOpensTheAdvert =
+    (LoadingTerrain::openAdvertisement = [](const Ref<Advertisement>& advertisement) {
+       if (advertisement) advertisement->Open();
+     },
+     true);
+
 void StopTimeout(platform::Coroutine& handle) {
   if (handle) StaticCoroutine::Stop(handle);
   handle = {};

@@ -3,6 +3,7 @@
 #include "frame/UI.h"
 #include "platform/ui/ui.h"
 #include "startup/AppDetails.h"
+#include "view/control/TakePicture.h"
 
 namespace orolume {
 
@@ -12,6 +13,14 @@ namespace {
 
 const char* const kCannotOpen = "無法開啟「應用程式資訊」頁面";
 constexpr float kPressedAlpha = 0.75f;
+
+// The photo button, in the view layer below, opens this panel when a save is
+// refused.
+[[maybe_unused]] const bool kPhotoOpensThePanel =
+    (TakePicture::openCameraPermission = [](const Ref<CameraPermission>& panel) {
+       if (panel) panel->Open();
+     },
+     true);
 
 }  // namespace
 

@@ -43,6 +43,14 @@ constexpr float kRetrySeconds = 1.3f;
 constexpr float kOutOfRangeCloseSeconds = 0.5f;
 constexpr float kColumnUnits = 165;
 
+// The custom-location panel, in the view layer below, asks for the first map
+// load by the step it has reached.
+[[maybe_unused]] const bool kPanelSeesTheLoad = (GPSInfo::loadMapStep = &Loading::loadMapStep,
+                                                 GPSInfo::loadMap = [](const Ref<Loading>& loading) {
+                                                   if (loading) loading->LoadMap();
+                                                 },
+                                                 true);
+
 }  // namespace
 
 void Loading::Awake() { UI::RegisterStartup(&open, &supported); }

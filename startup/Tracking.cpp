@@ -8,6 +8,7 @@
 #include "platform/services/ar.h"
 #include "platform/ui/text.h"
 #include "startup/TrackingInfo.h"
+#include "view/control/CompassBar.h"
 #include "view/control/InfoPanel.h"
 #include "view/geo/GPS.h"
 
@@ -38,6 +39,9 @@ int TrackingWarning(int reason) {
     default: return Tracking::kTrackingLost;
   }
 }
+
+// The compass strip, in the view layer below, hides while the banner is open.
+[[maybe_unused]] const bool kStripSeesTheBanner = (CompassBar::trackingOpen = &Tracking::open, true);
 
 }  // namespace
 

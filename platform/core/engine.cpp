@@ -203,7 +203,7 @@ void Engine::Quit() {
 
 void Engine::RunScenarioAndInput() {
   backKeyUp_ = device_.TakeBackPress();
-  Input::BeginFrame(device_.TakeTouchEvents());
+  Input::BeginFrame(device_);
   ARPoseDriver::ApplyAll();
   ui::DispatchPointerEvents();
   // Keys after the touches, so that a tap that focuses a field and the typing

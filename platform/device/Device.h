@@ -13,6 +13,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/math.h"
+#include "platform/services/ar.h"
 #include "platform/services/location.h"
 #include "platform/ui/rect.h"
 #include "platform/world/terrain.h"
@@ -145,10 +146,7 @@ struct Pose {
 // projection: whoever builds the world hands in where a fix lies on it and
 // which of its tiles lie around a place.
 struct CameraWorld {
-  struct Tile {
-    std::shared_ptr<const TerrainData> data;
-    Vector3 position;  // the south-west corner, in scene coordinates
-  };
+  using Tile = ARCameraView::Tile;
   // A fix's latitude and longitude as scene x (east) and z (north); none
   // where the world has no place for it.
   std::function<std::optional<Vector2>(double latitude, double longitude)> project;
@@ -156,14 +154,9 @@ struct CameraWorld {
   std::function<std::vector<Tile>(Vector2 at)> tilesAround;
 };
 
-// The phone's own camera, as it truly stands: where, how turned, its lens,
-// and the world in front of it.
-struct CameraView {
-  Vector3 position;
-  Quaternion rotation;
-  float fieldOfView = 60;  // vertical, degrees
-  std::vector<CameraWorld::Tile> tiles;
-};
+// The phone's own camera, as it truly stands; the AR service hands it to the
+// engine.
+using CameraView = ARCameraView;
 
 struct AppState {
   std::string productName = "Orolume";

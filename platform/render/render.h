@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/core/object.h"
-#include "platform/device/Device.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
+#include "platform/services/ar.h"
 
 namespace orolume::platform {
 
@@ -89,7 +89,7 @@ class Renderer {
   // While the AR session stands switched off, the phone's camera that took
   // the frame the image holds (without its tiles); none when the image is
   // live, or the held frame was not the phone's.
-  static std::optional<device::CameraView> HeldPhoneCamera();
+  static std::optional<ARCameraView> HeldPhoneCamera();
 
   // The terrain camera's output of the last frame, one entry per screen pixel.
   static const std::vector<float>& depth();

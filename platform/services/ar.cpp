@@ -26,6 +26,27 @@ void Track(device::Device& d) {
 
 }  // namespace
 
+bool ARSession::paused() {
+  const device::Device* d = Dev();
+  return d && d->ar.sessionPaused;
+}
+
+int ARSession::run() {
+  const device::Device* d = Dev();
+  return d ? d->ar.sessionEnables : 0;
+}
+
+bool ARSession::knowsWorld() {
+  const device::Device* d = Dev();
+  return d && d->world.project;
+}
+
+std::optional<ARCameraView> ARSession::TrueCamera() {
+  const device::Device* d = Dev();
+  if (!d) return std::nullopt;
+  return d->TrueCamera();
+}
+
 void ARSession::Reset() {
   device::Device* d = Dev();
   if (!d) return;

@@ -1,10 +1,14 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/core/object.h"
 
 namespace orolume::platform {
+
+class TerrainData;
 
 // The AR session's state, by the platform's numbering.
 enum ARSessionState : int {
@@ -37,10 +41,33 @@ struct ARInstallRequest {
   bool isDone = false;
 };
 
+// The phone's own camera, as it truly stands: where, how turned, its lens,
+// and the terrain tiles of the world in front of it.
+struct ARCameraView {
+  struct Tile {
+    std::shared_ptr<const TerrainData> data;
+    Vector3 position;  // the south-west corner, in scene coordinates
+  };
+  Vector3 position;
+  Quaternion rotation;
+  float fieldOfView = 60;  // vertical, degrees
+  std::vector<Tile> tiles;
+};
+
 class ARSession {
  public:
   static int state();
   static int notTrackingReason();
+  // Switched off: the session, and the camera's image with it, stands still.
+  static bool paused();
+  // Counts the times the session was switched on, so that a still image
+  // belongs to one run of it.
+  static int run();
+  // Whether the phone knows the world its camera sees; then the camera image
+  // is drawn from the phone's own camera.
+  static bool knowsWorld();
+  // That camera at the location fix; none without a world, or at a fix off it.
+  static std::optional<ARCameraView> TrueCamera();
   // The platform answers later; the state reads "installing" meanwhile.
   static std::shared_ptr<ARInstallRequest> RequestInstall();
   // Starts the running session over: it initialises again and tracks once

@@ -1,10 +1,11 @@
 #pragma once
-#include <vector>
-
 #include "platform/core/math.h"
-#include "platform/device/Device.h"
 
 namespace orolume::platform {
+
+namespace device {
+class Device;
+}
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
@@ -22,8 +23,9 @@ class Input {
   // The back key was released in this frame.
   static bool BackKeyUp();
 
-  // Engine side: turns the device's raw touch events into this frame's touches.
-  static void BeginFrame(std::vector<device::TouchEvent> events);
+  // Engine side: takes the phone's raw touch events and turns them into this
+  // frame's touches.
+  static void BeginFrame(device::Device& phone);
   static void Reset();
 };
 

@@ -90,7 +90,8 @@ Touch Input::GetTouch(int index) {
 
 bool Input::BackKeyUp() { return Engine::Current() && Engine::Current()->backKeyUp(); }
 
-void Input::BeginFrame(std::vector<device::TouchEvent> events) {
+void Input::BeginFrame(device::Device& phone) {
+  const std::vector<device::TouchEvent> events = phone.TakeTouchEvents();
   TouchTable& t = Touches();
   // Touches that ended last frame are gone; the rest hold still until moved.
   std::erase_if(t.current, [](const Touch& touch) { return touch.phase == TouchPhase::Ended; });

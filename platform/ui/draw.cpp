@@ -1,3 +1,14 @@
+// Draws the UI's canvases into the screen texture, in the order of its
+// sections ([SECTION] banners below; grep for them):
+//   Blending and sampling   one pixel over another, in fixed point; bilinear
+//                           samples of a sprite
+//   Coverage                the screen pixels a turned, scaled rect covers,
+//                           row by row, within the masks' clip
+//   Images                  flat and sprite images, sliced borders and fills
+//   Texts                   the glyph cache over FreeType, a text's glyphs and
+//                           the icon font's glyphs
+//   The walk                the object tree in drawing order, its masks, and
+//                           the canvases and overlays of every loaded scene
 #include "platform/ui/draw.h"
 
 #include <ft2build.h>
@@ -51,7 +62,7 @@ Color32* RowOf(Texture2D& target, int y) {
   return target.pixels().data() + static_cast<std::size_t>(y) * target.width();
 }
 
-// ---- blending and sampling ----------------------------------------------------
+// [SECTION] Blending and sampling --------------------------------------------
 
 // One byte of `src` (in [0, 1] once clamped) over `dst` at alpha `a` in
 // (0, 1]: what every flat colour's table is made of.
@@ -175,7 +186,7 @@ void ForEachStep(std::int64_t u, std::int64_t du, std::int64_t v, std::int64_t d
   run(std::true_type{}, unclamped.last, n);
 }
 
-// ---- coverage -----------------------------------------------------------------
+// [SECTION] Coverage ---------------------------------------------------------
 
 // A row's run of covered pixels, [x0, x1) on row y, with the frame point of
 // x0's centre and the frame step from one pixel to the next.
@@ -331,7 +342,7 @@ void ForEachCoveredSpan(const Affine& map, float w, float h, const Clip& clip, R
   for (const Span& span : spans) row(span);
 }
 
-// ---- images -------------------------------------------------------------------
+// [SECTION] Images -----------------------------------------------------------
 
 bool HasPixels(const Sprite* sprite) {
   return sprite && sprite->width > 0 && sprite->height > 0 &&
@@ -489,7 +500,7 @@ void DrawImage(const Image& image, float alpha, Texture2D& target, const Clip& c
   }
 }
 
-// ---- texts --------------------------------------------------------------------
+// [SECTION] Texts ------------------------------------------------------------
 
 struct GlyphBitmap {
   int width = 0, rows = 0;
@@ -720,7 +731,7 @@ void DrawIcon(const Icon& icon, float alpha, Texture2D& target, const Clip& clip
   DrawGlyph(glyph, map, ink, target, clip);
 }
 
-// ---- the walk -----------------------------------------------------------------
+// [SECTION] The walk ---------------------------------------------------------
 
 // `clip` narrowed by the masks on `g`, or null when it has none.
 std::optional<Clip> MaskedBy(const GameObject& g, const Clip& clip) {

@@ -10,7 +10,6 @@
 #include "platform/core/text.h"
 #include "platform/services/application.h"
 #include "platform/services/screen.h"
-#include "startup/Tracking.h"
 
 namespace orolume {
 
@@ -51,6 +50,8 @@ void Show(RectTransform* rect, bool show) {
 }
 
 }  // namespace
+
+const bool* CompassBar::trackingOpen = nullptr;
 
 void CompassBar::Start() {
   rectTransform = dynamic_cast<RectTransform*>(transform());
@@ -135,7 +136,7 @@ void CompassBar::Update() {
   if (canvasGroup) {
     const float pitch = viewCamera ? viewCamera->transform()->eulerAngles().x : 0;
     const bool steep = (pitch > kHideDownFrom && pitch < kHideDownTo) || (pitch > kHideUpFrom && pitch < kHideUpTo);
-    canvasGroup->alpha = Setting::displayCompass && !Tracking::open && !steep ? 1 : 0;
+    canvasGroup->alpha = Setting::displayCompass && !(trackingOpen && *trackingOpen) && !steep ? 1 : 0;
   }
 }
 

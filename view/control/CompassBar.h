@@ -25,6 +25,11 @@ class CompassBar : public HeaderStrip {
   static constexpr int kNames = 16;
   static const char* const kNameTexts[kNames];
 
+  // The tracking banner's open flag: the strip hides meanwhile. The banner
+  // lives in the start-up layer above, which points this at its flag as the
+  // program starts; without it no banner shows.
+  static const bool* trackingOpen;
+
   // Scene references.
   platform::Ref<platform::Transform> arCamera;
   platform::Ref<platform::Camera> viewCamera;

@@ -9,7 +9,6 @@
 #include "platform/render/render.h"
 #include "platform/services/gallery.h"
 #include "platform/ui/rect_transform.h"
-#include "startup/CameraPermission.h"
 #include "view/geo/GPS.h"
 #include "view/peaks/Peak.h"
 #include "view/peaks/PresentPeak.h"
@@ -21,6 +20,7 @@ using namespace platform;
 bool TakePicture::taking = false;
 
 const char* const TakePicture::kAlbum = "Orolume";
+void (*TakePicture::openCameraPermission)(const platform::Ref<CameraPermission>&) = nullptr;
 
 namespace {
 
@@ -91,7 +91,7 @@ Routine TakePicture::TakeScreenshotAndSave() {
     case Gallery::kGranted:
       break;  // the callback has finished the capture
     case Gallery::kDenied:
-      if (cameraPermission) cameraPermission->Open();
+      if (openCameraPermission) openCameraPermission(cameraPermission);
       TakePictureFinish();
       break;
     case Gallery::kShouldAsk:

@@ -31,6 +31,10 @@ class TakePicture : public platform::Component,
   platform::Ref<platform::CanvasGroup> shutter;
   platform::Ref<CameraPermission> cameraPermission;  // opened by a refused save
 
+  // Opens `cameraPermission`. The panel lives in the start-up layer above,
+  // which sets this as the program starts.
+  static void (*openCameraPermission)(const platform::Ref<CameraPermission>& panel);
+
   platform::Tween tween;
   float dpiScale = 0;
 

@@ -16,7 +16,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
-#include "startup/Loading.h"
 #include "view/geo/GPS.h"
 
 namespace orolume {
@@ -56,7 +55,17 @@ void Hide(const Ref<Text>& text, bool row) {
   if (target) target->gameObject()->SetActive(false);
 }
 
+// The panel's switch, in the frame layer below, tells the panel when it flips.
+[[maybe_unused]] const bool kSwitchReachesThePanel =
+    (SettingSwitch::switchGPSInfo = [](const Ref<GPSInfo>& gpsInfo, bool on) {
+       if (gpsInfo) gpsInfo->Switch(on);
+     },
+     true);
+
 }  // namespace
+
+const int* GPSInfo::loadMapStep = nullptr;
+void (*GPSInfo::loadMap)(const Ref<Loading>&) = nullptr;
 
 // ---- creation ----------------------------------------------------------------
 
@@ -169,11 +178,12 @@ void GPSInfo::Confirm() {
     PlayerPrefs::SetString("latitude", FieldText(latitudeInput));
     PlayerPrefs::SetString("longitude", FieldText(longitudeInput));
     PlayerPrefs::Save();
-    if (GPS::alreadySuccess || Loading::loadMapStep == 2) {
+    const int step = loadMapStep ? *loadMapStep : 0;
+    if (GPS::alreadySuccess || step == 2) {
       if (gps) gps->SetCustomLocation();
-    } else if (Loading::loadMapStep == 0) {
+    } else if (step == 0) {
       // The first load starts at the custom position, since it is on now.
-      if (loading) loading->LoadMap();
+      if (loadMap) loadMap(loading);
     }
     // With a first load under way, the start-up screen applies it when the
     // centre tile is in place.

@@ -39,6 +39,13 @@ class GPSInfo : public Window {
   static double latitude;
   static double longitude;
 
+  // The start-up screen's step of the first map load (0 not started, 1
+  // loading, 2 first tile in place), and how to ask it for that load. The
+  // start-up layer above sets both as the program starts; without it the load
+  // reads as not started.
+  static const int* loadMapStep;
+  static void (*loadMap)(const platform::Ref<Loading>& loading);
+
   // Scene references (besides the window's panel, its group, the dim mask and
   // the confirm button's image in buttonBorder).
   platform::Ref<GPS> gps;

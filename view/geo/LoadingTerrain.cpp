@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/Performance.h"
 #include "frame/UI.h"
 #include "platform/core/time.h"
 #include "platform/services/screen.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
-#include "startup/Advertisement.h"
 
 namespace orolume {
 
@@ -17,9 +17,14 @@ using platform::Tween;
 
 bool LoadingTerrain::open = false;
 bool LoadingTerrain::finish = false;
+void (*LoadingTerrain::openAdvertisement)(const platform::Ref<Advertisement>&) = nullptr;
 
 namespace {
 constexpr float kDegreesPerSecond = 500;
+
+// The frame-rate watch, in the frame layer below, skips the frames under the
+// spinner.
+[[maybe_unused]] const bool kWatchSeesTheSpinner = (Performance::spinnerOpen = &LoadingTerrain::open, true);
 }  // namespace
 
 void LoadingTerrain::Start() {
@@ -62,7 +67,7 @@ void LoadingTerrain::Close() {
                             .OnUpdate([this] { UpdateTween(); })
                             .OnComplete([this] {
                               gameObject()->SetActive(false);
-                              if (advertisement) advertisement->Open();
+                              if (openAdvertisement) openAdvertisement(advertisement);
                             });
               });
 }

@@ -26,6 +26,10 @@ class LoadingTerrain : public platform::Component {
   platform::Ref<platform::RectTransform> image;
   platform::Ref<Advertisement> advertisement;
 
+  // Opens `advertisement` when the spinner first closes. The advert lives in
+  // the start-up layer above, which sets this as the program starts.
+  static void (*openAdvertisement)(const platform::Ref<Advertisement>& advertisement);
+
   void Start() override;
   void Update() override;
 

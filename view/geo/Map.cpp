@@ -35,6 +35,10 @@ constexpr float kRigMoveSeconds = 0.95f;
 constexpr float kAltitudeDeadBand = 20;     // metres above ground that keep the view on it
 constexpr float kAltitudeBlendSpan = 100;   // metres over which the view rises to the altitude
 
+// A new quality step, set in the frame layer below, reaches the tiles already
+// loaded.
+[[maybe_unused]] const bool kSettingsSeeTheTiles = (Setting::loadedTerrains = &Map::usedTerrain, true);
+
 }  // namespace
 
 Vector3 Map::GetLocationValue(double lon, double lat, bool altitude) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/Setting.h"
 #include "frame/UI.h"
 #include "platform/services/application.h"
 #include "platform/world/physics.h"
@@ -31,6 +32,19 @@ constexpr float kLift52RangeMetres = 200;
 constexpr float kEyeRise = 2;
 constexpr float kMarkerScale = 100;
 constexpr int kMainViewBackIndex = 8;
+
+// The settings panel, in the frame layer below, has the labels re-read what
+// it changed.
+[[maybe_unused]] const bool kSettingsReachTheLabels = (Setting::relabel = [](const Ref<Peak>& peak) {
+                                                         if (!peak) return;
+                                                         peak->SetDisplayPeakPoint();
+                                                         peak->SetAltitude();
+                                                         peak->SetInfoColor();
+                                                       },
+                                                       Setting::resizeLabels = [](const Ref<Peak>& peak) {
+                                                         if (peak) peak->SetFontSize();
+                                                       },
+                                                       true);
 
 }  // namespace
 

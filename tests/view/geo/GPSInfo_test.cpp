@@ -332,6 +332,26 @@ TEST_F(GPSInfoTest, DuringTheFirstLoadAConfirmOnlyStoresAndTheCentreTileBringsIt
   EXPECT_EQ(p.map->lastLongitude, 121.2);
 }
 
+// The location service never started, but the first load is done: the
+// panel reads the start-up screen's step and moves at once.
+TEST_F(GPSInfoTest, WithTheFirstTileInPlaceAConfirmMovesAtOnceThoughTheGpsNeverStarted) {
+  Phone& p = Make();
+  p.device.location.enabledByUser = false;
+  p.Boot();
+  p.engine.Frame();
+  p.info->Open(false);
+  p.Fill("23.6", "121.1");
+  p.info->Confirm();
+  p.engine.Advance(1);
+  ASSERT_EQ(Loading::loadMapStep, 2);
+  ASSERT_FALSE(GPS::alreadySuccess);
+  p.info->Open(false);
+  p.Fill("23.7", "121.2");
+  p.info->Confirm();
+  EXPECT_EQ(p.map->lastLatitude, 23.7);
+  EXPECT_EQ(p.map->lastLongitude, 121.2);
+}
+
 TEST_F(GPSInfoTest, AfterAStartAConfirmMovesAtOnceAndTheSwitchOffGoesBackToTheGPS) {
   Phone& p = Make();
   p.StartView();
