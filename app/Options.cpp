@@ -3,12 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
 
+#include "app/InputBounds.h"
 #include "app/PhoneActions.h"
 #include "app/Terminal.h"
 #include "platform/core/text.h"
@@ -23,40 +22,17 @@ constexpr int kMinScreenSide = 100;
 constexpr int kMaxScreenSide = 8192;
 constexpr long long kMaxScreenPixels = 40'000'000;
 constexpr int kMaxFrames = 10'000'000;
-// The latest time an option may name: a day of game time.
-constexpr double kMaxSeconds = 86400;
-// The longest drag; each of its frames is a timed move.
-constexpr double kMaxDragSeconds = 600;
 constexpr double kMinFov = 20, kMaxFov = 120;  // degrees: the cameras phones carry
-constexpr double kMinAltitude = -1000;  // metres
-constexpr double kMaxAltitude = 10000;  // metres
-constexpr double kMaxAccuracy = 10000;  // metres
 // The screens a density may describe, across their diagonal: from a watch
 // to a large tablet.
 constexpr double kMinDiagonalInches = 1, kMaxDiagonalInches = 40;
 // A safe area keeps at least this share of each side of the screen.
 constexpr float kMinSafeShare = 0.5f;
 
-bool ParseInt(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
-
-bool ParseDouble(const std::string& text, double& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
-}
-
 bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
 // Whether a touch point lies on the screen, edges included.
 bool OnScreen(double x, double y, int width, int height) { return Within(x, 0, width) && Within(y, 0, height); }
-
-std::string ScreenBounds(int width, int height) {
-  return "X from 0 to " + std::to_string(width) + " and Y from 0 to " + std::to_string(height);
-}
 
 // An ad unit identifier: letters, digits and "-_.:/~", at most 200 of them;
 // empty for no banner.

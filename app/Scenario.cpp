@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/InputBounds.h"
 #include "app/PhoneActions.h"
 #include "app/Terminal.h"
 #include "platform/core/math.h"
@@ -22,10 +22,6 @@ namespace {
 using platform::device::Device;
 using platform::device::PermissionAnswer;
 
-// The latest time an event may name: a day of game time.
-constexpr double kMaxSeconds = 86400;
-// The longest drag; each of its frames is a timed move.
-constexpr double kMaxDragSeconds = 600;
 constexpr double kMaxNoiseDegrees = 45;
 constexpr double kMaxSlidePixels = 8192;
 constexpr std::size_t kMaxScenarioText = 1000;
@@ -34,28 +30,9 @@ constexpr int kMaxFramesPerSecond = 60;
 constexpr int kMinFramesPerSecond = 1;
 constexpr int kMaxFingers = 10;
 constexpr int kMaxAdErrorCode = 99;
-constexpr double kMinAltitude = -1000;  // metres
-constexpr double kMaxAltitude = 10000;  // metres
-constexpr double kMaxAccuracy = 10000;  // metres
 constexpr float kVerticalAccuracy = 8;  // metres
 // Far more than a day of events; larger files are no scenario.
 constexpr std::uintmax_t kMaxScenarioBytes = 4u << 20;
-
-bool ParseInt(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
-}
-
-bool ParseDouble(const std::string& text, double& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
-}
-
-std::string ScreenBounds(int width, int height) {
-  return "X from 0 to " + std::to_string(width) + " and Y from 0 to " + std::to_string(height);
-}
 
 platform::Vector2 Point(double x, double y) { return {static_cast<float>(x), static_cast<float>(y)}; }
 int Whole(double v) { return platform::Mathf::FloatToInt(v); }
