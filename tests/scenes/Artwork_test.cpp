@@ -20,12 +20,6 @@ namespace {
 
 using namespace platform;
 
-std::string PathOf(const GameObject& g) {
-  std::string path = g.name;
-  for (const Transform* t = g.transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
-  return path;
-}
-
 // The images, active or not, that would draw as a flat box.
 std::vector<std::string> BlankImages() {
   std::vector<std::string> blank;
@@ -34,7 +28,7 @@ std::vector<std::string> BlankImages() {
     const bool picture = sprite && sprite->width > 0 && sprite->height > 0 && !sprite->rgba.empty();
     // A clear image only takes taps.
     if (picture || image->plainFill || !(image->color.a > 0)) continue;
-    blank.push_back(PathOf(*image->gameObject()));
+    blank.push_back(testing::PathOf(*image->gameObject()));
   }
   return blank;
 }
@@ -60,7 +54,7 @@ TEST_F(ArtworkTest, EveryImageOfTheScenesHasAPictureOrIsAPlainFill) {
 TEST_F(ArtworkTest, TheSignsSayWhatTheirControlsDo) {
   StartView();
   std::map<std::string, IconName> signs;
-  for (const Icon* icon : FindObjectsOfType<Icon>(true)) signs[PathOf(*icon->gameObject())] = icon->name;
+  for (const Icon* icon : FindObjectsOfType<Icon>(true)) signs[testing::PathOf(*icon->gameObject())] = icon->name;
   const auto sign = [&](const std::string& path) {
     const auto it = signs.find(path);
     EXPECT_NE(it, signs.end()) << path;

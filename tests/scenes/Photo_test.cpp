@@ -21,12 +21,6 @@ namespace {
 
 using namespace platform;
 
-std::string PathOf(const GameObject& g) {
-  std::string path = g.name;
-  for (const Transform* t = g.transform()->parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
-  return path;
-}
-
 bool Under(const std::string& path, const char* part) { return path.rfind(part, 0) == 0; }
 
 class PhotoContentTest : public testing::MainSceneTest {};
@@ -67,7 +61,7 @@ TEST_F(PhotoContentTest, APhotoDrawsOnlyTheLabelsAndThePresentPeakBarOverTheView
     if (!g->activeInHierarchy() || !graphic->enabled()) continue;
     if (!(graphic->color.a > 0) || !(CanvasGroup::EffectiveAlpha(g) > 0.01f)) continue;
     if (const auto* text = dynamic_cast<const Text*>(graphic); text && text->text.empty()) continue;
-    const std::string path = PathOf(*g);
+    const std::string path = testing::PathOf(*g);
     // The shutter flashes once the frame is read; the advert is the phone's own view over the app.
     if (Under(path, "Canvas/TouchSurface/Labels/") || Under(path, "Canvas/TouchSurface/PresentPeak") ||
         Under(path, "Canvas/Shutter") || Under(path, "BannerView")) {

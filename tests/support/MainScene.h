@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/device/Device.h"
 #include "startup/Loading.h"
@@ -14,6 +15,16 @@
 #include "tests/support/TempFolder.h"
 
 namespace orolume::testing {
+
+// An object's path from its root, as "Canvas/Header/RollBar", for messages
+// that name what was found.
+inline std::string PathOf(const platform::GameObject& g) {
+  std::string path = g.name;
+  for (const platform::Transform* t = g.transform()->parent(); t; t = t->parent()) {
+    path = t->gameObject()->name + "/" + path;
+  }
+  return path;
+}
 
 class MainSceneTest : public ::testing::Test {
  protected:
