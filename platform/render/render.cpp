@@ -360,18 +360,20 @@ void Renderer::Render() {
 
   World world;
   s.terrainSamples = 0;
+  // The terrain camera's depth and normals, which the outline pass reads.
+  const auto drawDepth = [&] {
+    const View depthView(*terrainCamera);
+    s.pano.Fit({&depthView});
+    s.pano.March(world, depthView.eye);
+    Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
+  };
   // The phone's own camera, when the device knows its world: the image is
   // what stands before the phone, whatever the app believes or has loaded.
   std::optional<ARCameraView> phone;
   if (current && !held) phone = ARSession::TrueCamera();
   if (held) {
     s.screen.pixels() = s.heldCamera.pixels();
-    if (terrainCamera) {
-      const View depthView(*terrainCamera);
-      s.pano.Fit({&depthView});
-      s.pano.March(world, depthView.eye);
-      Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
-    }
+    if (terrainCamera) drawDepth();
   } else if (phone) {
     const View view = PhoneView(*phone, imageCamera, w, h);
     std::vector<Renderer::TerrainTile> tiles = PhoneTiles(*phone);
@@ -392,12 +394,7 @@ void Renderer::Render() {
       s.heldPhone = *phone;
       s.heldPhone->tiles.clear();
     }
-    if (terrainCamera) {
-      const View depthView(*terrainCamera);
-      s.pano.Fit({&depthView});
-      s.pano.March(world, depthView.eye);
-      Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
-    }
+    if (terrainCamera) drawDepth();
     if (still) {
       s.heldCamera = s.screen;
       s.heldRun = run;
@@ -408,24 +405,14 @@ void Renderer::Render() {
     const bool shared = terrainCamera == imageCamera || SamePose(view, View(*terrainCamera));
     s.terrainSamples = s.pano.March(world, view.eye);
     Resolve(view, s.pano, &s.screen, shared ? &s.depth : nullptr, shared ? &s.samplesSeen : nullptr);
-    if (!shared) {
-      const View depthView(*terrainCamera);
-      s.pano.Fit({&depthView});
-      s.pano.March(world, depthView.eye);
-      Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
-    }
+    if (!shared) drawDepth();
     if (still) {
       s.heldCamera = s.screen;
       s.heldRun = run;
     }
   } else {
     s.screen.Fill({0, 0, 0, 255});
-    if (terrainCamera) {
-      const View depthView(*terrainCamera);
-      s.pano.Fit({&depthView});
-      s.pano.March(world, depthView.eye);
-      Resolve(depthView, s.pano, nullptr, &s.depth, &s.samplesSeen);
-    }
+    if (terrainCamera) drawDepth();
   }
 
   GameObject* imageOwner = imageCamera ? imageCamera->gameObject() : nullptr;
